@@ -1,0 +1,1 @@
+#include "SrcEditTextBuffer.h"
