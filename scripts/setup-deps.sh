@@ -40,5 +40,27 @@ fi
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# On a machine that has just booted another apt (unattended upgrades, the
+# package index timer) may hold one of apt's locks. apt itself waits only
+# for dpkg's lock (DPkg::Lock::Timeout); the package lists' and the
+# archives' locks fail at once, so those are tried again until the same
+# time has passed.
+lock_timeout=${APT_LOCK_TIMEOUT:-600}
+apt_get() {
+  local err rc deadline=$((SECONDS + lock_timeout))
+  err=$(mktemp)
+  while :; do
+    $SUDO apt-get -o DPkg::Lock::Timeout="$lock_timeout" "$@" 2>"$err" && { rm -f "$err"; return 0; }
+    rc=$?
+    if grep -q "Could not get lock" "$err" && [ "$SECONDS" -lt "$deadline" ]; then
+      echo "setup-deps: waiting for another apt to finish..." >&2
+      sleep 5
+      continue
+    fi
+    cat "$err" >&2
+    rm -f "$err"
+    return "$rc"
+  done
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
