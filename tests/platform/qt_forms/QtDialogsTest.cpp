@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,17 +16,19 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <fstream>
-#include <functional>
 #include <iterator>
+#include <type_traits>
 
 #include "QtFixture.h"
 #include "TempDirQt.h"
@@ -37,17 +40,60 @@
 
 namespace {
 
-// Runs `act` on the modal dialog once it is up.
-void WhenModal(std::function<void(QWidget*)> act) {
-  auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [act, attempt] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      act(w);
+// Runs `show`, which opens a modal dialog, and `act` on that dialog (the
+// first `W` that comes up) once it is up; other dialogs are left to other
+// scripts (one around this one answers a box `show` brings after its
+// dialog). A dialog that does not come before `show` returns, or within the
+// deadline, fails the test; either way the script ends with `show`, so it
+// never acts on a later dialog. At the deadline, and when a failed check
+// in `act` left its dialog up, the dialog up is closed, so that `show`
+// returns.
+template <class W = QWidget, class Act, class Show>
+auto WithModal(Act act, Show show) -> decltype(show()) {
+  const QPointer<QWidget> before = QApplication::activeModalWidget();
+  const QDeadlineTimer deadline(30000);
+  bool acted = false, gaveUp = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* up = QApplication::activeModalWidget();
+    W* w = up != before ? qobject_cast<W*>(up) : nullptr;
+    if (!w && !deadline.hasExpired()) return;
+    poll.stop();
+    if (!w) {
+      gaveUp = true;
+      ADD_FAILURE() << "no " << W::staticMetaObject.className() << " came within the deadline";
+      if (auto* d = up != before ? qobject_cast<QDialog*>(up) : nullptr) d->reject();
       return;
     }
-    QTimer::singleShot(10, *attempt);
+    acted = true;
+    const QPointer<QWidget> shown = up;
+    act(w);
+    if (shown && shown == QApplication::activeModalWidget() && ::testing::Test::HasFatalFailure())
+      if (auto* d = qobject_cast<QDialog*>(shown.data())) d->reject();
+  });
+  poll.start();
+  auto done = [&] {
+    poll.stop();
+    if (!acted && !gaveUp) ADD_FAILURE() << "no " << W::staticMetaObject.className() << " came";
   };
-  QTimer::singleShot(0, *attempt);
+  if constexpr (std::is_void_v<decltype(show())>) {
+    show();
+    done();
+  } else {
+    auto result = show();
+    done();
+    return result;
+  }
+}
+
+// Types a file's path into the dialog's name field, as the user does
+// (selectFile leaves the field as it is once it has the focus, which comes
+// when the window is activated: at no set moment).
+void TypeFileName(QFileDialog* dlg, const std::string& path) {
+  auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(name, nullptr);
+  name->setText(QString::fromUtf8(path.c_str()));
 }
 
 QAbstractButton* ButtonWithText(QMessageBox* box, const QString& text) {
@@ -60,16 +106,19 @@ TEST_F(QtFormsTest, MessageBoxShowsTheTextAndReturnsTheChosenButton) {
   SetUiService(&FPlatform->Ui());
   QString shownText, shownTitle;
   QStringList buttons;
-  WhenModal([&](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    ASSERT_NE(box, nullptr);
-    shownText = box->text();
-    shownTitle = box->windowTitle();
-    for (QAbstractButton* b : box->buttons()) buttons << b->text();
-    ButtonWithText(box, QString::fromUtf8("Нет"))->click();
-  });
-  int answer = MessageBox(nullptr, Ansi("Текст:\n\r\n\rдокумент\n\rдалее"), "Brindel Quillet Studio",
+  int answer = WithModal<QMessageBox>(
+      [&](QMessageBox* box) {
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        QAbstractButton* no = ButtonWithText(box, QString::fromUtf8("Нет"));
+        ASSERT_NE(no, nullptr);
+        no->click();
+      },
+      [] {
+        return MessageBox(nullptr, Ansi("Текст:\n\r\n\rдокумент\n\rдалее"), "Brindel Quillet Studio",
                           MB_YESNOCANCEL | MB_ICONINFORMATION);
+      });
   EXPECT_EQ(answer, IDNO);
   EXPECT_EQ(shownText, QString::fromUtf8("Текст:\n\nдокумент\nдалее"));
   EXPECT_EQ(shownTitle, "Brindel Quillet Studio");
@@ -80,16 +129,17 @@ TEST_F(QtFormsTest, MessageBoxShowsTheTextAndReturnsTheChosenButton) {
 
 TEST_F(QtFormsTest, InputBoxGivesTheTypedTextOrTheDefault) {
   SetUiService(&FPlatform->Ui());
-  WhenModal([](QWidget* w) {
-    auto* dlg = qobject_cast<QInputDialog*>(w);
-    ASSERT_NE(dlg, nullptr);
-    EXPECT_EQ(dlg->textValue(), "http://");
-    dlg->setTextValue(QString::fromUtf8("http://пример.рф"));
-    dlg->accept();
-  });
-  EXPECT_EQ(InputBox(Ansi("Открыть сайт..."), Ansi("Введите сюда адрес сайта:"), "http://"), Ansi("http://пример.рф"));
-  WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-  EXPECT_EQ(InputBox("C", "P", "http://"), "http://");
+  EXPECT_EQ(WithModal<QInputDialog>(
+                [](QInputDialog* dlg) {
+                  EXPECT_EQ(dlg->textValue(), "http://");
+                  dlg->setTextValue(QString::fromUtf8("http://пример.рф"));
+                  dlg->accept();
+                },
+                [] { return InputBox(Ansi("Открыть сайт..."), Ansi("Введите сюда адрес сайта:"), "http://"); }),
+            Ansi("http://пример.рф"));
+  EXPECT_EQ(
+      WithModal<QInputDialog>([](QInputDialog* dlg) { dlg->reject(); }, [] { return InputBox("C", "P", "http://"); }),
+      "http://");
 }
 
 TEST_F(QtFormsTest, SaveDialogGivesTheChosenFileAndFilter) {
@@ -101,16 +151,15 @@ TEST_F(QtFormsTest, SaveDialogGivesTheChosenFileAndFilter) {
   save.SetInitialDir(AnsiFileName(dir.Path()));
   save.SetDefaultExt("*.htm");
   QStringList filters;
-  WhenModal([&](QWidget* w) {
-    auto* dlg = qobject_cast<QFileDialog*>(w);
-    ASSERT_NE(dlg, nullptr);
-    filters = dlg->nameFilters();
-    // The user picks the first filter.
-    dlg->selectNameFilter(dlg->nameFilters()[0]);
-    dlg->selectFile(QString::fromUtf8((dir.Path() + "/страница").c_str()));
-    QMetaObject::invokeMethod(dlg, "accept");
-  });
-  ASSERT_TRUE(save.Execute());
+  ASSERT_TRUE(WithModal<QFileDialog>(
+      [&](QFileDialog* dlg) {
+        filters = dlg->nameFilters();
+        // The user picks the first filter.
+        dlg->selectNameFilter(dlg->nameFilters()[0]);
+        TypeFileName(dlg, dir.Path() + "/страница");
+        QMetaObject::invokeMethod(dlg, "accept");
+      },
+      [&] { return save.Execute(); }));
   EXPECT_EQ(filters, (QStringList{"Text (*.txt) (*.txt)", "Web (.*htm) (*.htm)"}));
   // The name had no extension: the chosen filter's single one is added.
   EXPECT_EQ(save.FileName(), AnsiFileName(dir.Path()) + Ansi("/страница.txt"));
@@ -128,13 +177,12 @@ TEST_F(QtFormsTest, SaveDialogGivesTheChosenFileAndFilter) {
   for (const auto& c : cases) {
     save.SetFilter(c.filter);
     save.SetFilterIndex(1);
-    WhenModal([&](QWidget* w) {
-      auto* dlg = qobject_cast<QFileDialog*>(w);
-      ASSERT_NE(dlg, nullptr);
-      dlg->selectFile(QString::fromUtf8((dir.Path() + "/" + c.typed).c_str()));
-      QMetaObject::invokeMethod(dlg, "accept");
-    });
-    ASSERT_TRUE(save.Execute());
+    ASSERT_TRUE(WithModal<QFileDialog>(
+        [&](QFileDialog* dlg) {
+          TypeFileName(dlg, dir.Path() + "/" + c.typed);
+          QMetaObject::invokeMethod(dlg, "accept");
+        },
+        [&] { return save.Execute(); }));
     EXPECT_EQ(save.FileName(), AnsiFileName(dir.Path()) + "/" + c.saved) << c.filter;
   }
 }
@@ -184,28 +232,37 @@ TEST_F(QtFormsTest, FileDialogIsRussianWhateverTheLocale) {
     QStringList texts;
     QString folderDate, expectedDate, pageSize;
     QFont font;
-    WhenModal([&](QWidget* w) {
-      auto* dlg = qobject_cast<QFileDialog*>(w);
-      ASSERT_NE(dlg, nullptr);
-      auto* view = dlg->findChild<QTreeView*>("treeView");
-      ASSERT_NE(view, nullptr);
-      for (int i = 0; i < 500 && view->model()->rowCount(view->rootIndex()) < 2; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-      texts = DialogTexts(dlg);
-      font = dlg->font();
-      for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
-        QModelIndex name = view->model()->index(row, 0, view->rootIndex());
-        if (name.data().toString() == QString::fromUtf8("страница.htm"))
-          pageSize = view->model()->index(row, 1, view->rootIndex()).data().toString();
-        if (name.data().toString() != QString::fromUtf8("папка")) continue;
-        folderDate = view->model()->index(row, 3, view->rootIndex()).data().toString();
-        expectedDate =
-            QLocale(QLocale::Russian, QLocale::Russia)
-                .toString(QFileInfo(root + QString::fromUtf8("/папка")).lastModified(), QLocale::ShortFormat);
-      }
-      dlg->reject();
-    });
-    EXPECT_FALSE(d->Execute());
+    bool rowsCame = false;
+    EXPECT_FALSE(WithModal<QFileDialog>(
+        [&](QFileDialog* dlg) {
+          auto* view = dlg->findChild<QTreeView*>("treeView");
+          ASSERT_NE(view, nullptr);
+          QAbstractItemModel* model = view->model();
+          auto cell = [&](const QString& name, int column) {
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+              if (model->index(row, 0, view->rootIndex()).data().toString() == name)
+                return model->index(row, column, view->rootIndex()).data().toString();
+            return QString();
+          };
+          // Qt's file-information thread brings the rows, their kinds, sizes
+          // and dates after the dialog is up.
+          const QString folder = QString::fromUtf8("папка"), file = QString::fromUtf8("страница.htm");
+          rowsCame = QTest::qWaitFor(
+              [&] {
+                return !cell(folder, 2).isEmpty() && !cell(folder, 3).isEmpty() && !cell(file, 1).isEmpty() &&
+                       !cell(file, 2).isEmpty() && !cell(file, 3).isEmpty();
+              },
+              30000);
+          texts = DialogTexts(dlg);
+          font = dlg->font();
+          pageSize = cell(file, 1);
+          folderDate = cell(folder, 3);
+          expectedDate = QLocale(QLocale::Russian, QLocale::Russia)
+                             .toString(QFileInfo(root + "/" + folder).lastModified(), QLocale::ShortFormat);
+          dlg->reject();
+        },
+        [&] { return d->Execute(); }));
+    ASSERT_TRUE(rowsCame) << "the rows of the folder shown, with their kinds, sizes and dates";
     // Paths and file names are the user's; everything else is Russian.
     QStringList own = root.split('/') + QDir::homePath().split('/') + QStringList{"htm"};
     std::sort(own.begin(), own.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -235,13 +292,12 @@ TEST_F(QtFormsTest, FontDialogGivesTheFamilyWithoutItsFoundry) {
   if (tagged.isEmpty()) GTEST_SKIP() << "no family comes from several foundries here";
   SetUiService(&FPlatform->Ui());
   TFontDialog dialog(Form);
-  WhenModal([&](QWidget* w) {
-    auto* dlg = qobject_cast<QFontDialog*>(w);
-    ASSERT_NE(dlg, nullptr);
-    dlg->setCurrentFont(QFont(tagged));
-    dlg->accept();
-  });
-  ASSERT_TRUE(dialog.Execute());
+  ASSERT_TRUE(WithModal<QFontDialog>(
+      [&](QFontDialog* dlg) {
+        dlg->setCurrentFont(QFont(tagged));
+        dlg->accept();
+      },
+      [&] { return dialog.Execute(); }));
   EXPECT_EQ(dialog.Font()->Name(), QStringToAnsi(tagged.left(tagged.indexOf(" ["))));
 }
 
@@ -251,19 +307,6 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs `act` on the message box once it is up.
-void WhenMessageBox(std::function<void(QMessageBox*)> act) {
-  auto attempt = std::make_shared<std::function<void()>>();
-  *attempt = [act, attempt] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      act(box);
-      return;
-    }
-    QTimer::singleShot(10, *attempt);
-  };
-  QTimer::singleShot(0, *attempt);
 }
 
 // A chosen name Windows-1251 cannot hold is refused with a message: its
@@ -279,17 +322,20 @@ TEST_F(QtFormsTest, FileDialogsRefuseANameTheCodePageCannotHold) {
   for (TOpenDialog* dialog : {&open, static_cast<TOpenDialog*>(&save)}) {
     dialog->SetInitialDir(AnsiFileName(dir.Path()));
     QString shown;
-    WhenModal([&](QWidget* w) {
-      auto* dlg = qobject_cast<QFileDialog*>(w);
-      ASSERT_NE(dlg, nullptr);
-      dlg->selectFile(QString::fromUtf8(unholdable.c_str()));
-      WhenMessageBox([&](QMessageBox* box) {
-        shown = box->text();
-        box->accept();
-      });
-      QMetaObject::invokeMethod(dlg, "accept");
-    });
-    EXPECT_FALSE(dialog->Execute());
+    // The box comes once the file dialog has closed.
+    EXPECT_FALSE(WithModal<QMessageBox>(
+        [&](QMessageBox* box) {
+          shown = box->text();
+          box->accept();
+        },
+        [&] {
+          return WithModal<QFileDialog>(
+              [&](QFileDialog* dlg) {
+                TypeFileName(dlg, unholdable);
+                QMetaObject::invokeMethod(dlg, "accept");
+              },
+              [&] { return dialog->Execute(); });
+        }));
     EXPECT_EQ(shown, AnsiToQString(NormalizeLineBreaks(UnholdableFileNameText(unholdable))));
   }
   EXPECT_EQ(ReadFileBytes(dir.Path() + "/??.html"), "decoy");
@@ -302,35 +348,30 @@ TEST_F(QtFormsTest, FileDialogsRefuseANameTheCodePageCannotHold) {
 TEST_F(QtFormsTest, PrintDialogsWorkOnAPdfFileWithoutPrinters) {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "printers are installed";
   SetUiService(&FPlatform->Ui());
-  bool setupShown = false;
-  WhenModal([&](QWidget* w) {
-    auto* dlg = qobject_cast<QPageSetupDialog*>(w);
-    ASSERT_NE(dlg, nullptr);
-    setupShown = true;
-    auto* landscape = dlg->findChild<QRadioButton*>("landscape");
-    ASSERT_NE(landscape, nullptr);
-    landscape->click();
-    dlg->accept();
-  });
   TPrinterSetupDialog setup(Form);
-  EXPECT_TRUE(setup.Execute());
-  EXPECT_TRUE(setupShown);
+  EXPECT_TRUE(WithModal<QPageSetupDialog>(
+      [&](QPageSetupDialog* dlg) {
+        auto* landscape = dlg->findChild<QRadioButton*>("landscape");
+        ASSERT_NE(landscape, nullptr);
+        landscape->click();
+        dlg->accept();
+      },
+      [&] { return setup.Execute(); }));
 
   TTempDirQt dir;
   std::string pdf = AnsiFileName(dir.Path()) + "/out.pdf";
   QPageLayout::Orientation offered = QPageLayout::Portrait;
-  WhenModal([&](QWidget* w) {
-    auto* dlg = qobject_cast<QPrintDialog*>(w);
-    ASSERT_NE(dlg, nullptr);
-    EXPECT_EQ(dlg->printer()->outputFormat(), QPrinter::PdfFormat);
-    offered = dlg->printer()->pageLayout().orientation();
-    auto* file = dlg->findChild<QLineEdit*>("filename");
-    ASSERT_NE(file, nullptr);
-    file->setText(QString::fromStdString(dir.Path() + "/out.pdf"));
-    dlg->accept();
-  });
   TPrintDialog print(Form);
-  EXPECT_TRUE(print.Execute());
+  EXPECT_TRUE(WithModal<QPrintDialog>(
+      [&](QPrintDialog* dlg) {
+        EXPECT_EQ(dlg->printer()->outputFormat(), QPrinter::PdfFormat);
+        offered = dlg->printer()->pageLayout().orientation();
+        auto* file = dlg->findChild<QLineEdit*>("filename");
+        ASSERT_NE(file, nullptr);
+        file->setText(QString::fromStdString(dir.Path() + "/out.pdf"));
+        dlg->accept();
+      },
+      [&] { return print.Execute(); }));
   EXPECT_EQ(offered, QPageLayout::Landscape) << "the page setup's layout";
   EXPECT_EQ(Printer()->OutputFileName(), pdf);
   EXPECT_EQ(SelectedPrinterName(), "");
