@@ -1,12 +1,10 @@
 // The browser window on the real web engine (offscreen): a local page
 // loads when the window first navigates, and its print goes to a PDF file.
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include "DocumentsFixture.h"
@@ -34,13 +32,6 @@ bool Mapped(const char* name) {
   return found;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  return done();
-}
-
 TEST_F(WebEngineTest, PageLoadsAndPrintsToPdf) {
   // The engine runs without its sandbox here (tests run as any user).
   setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
@@ -59,9 +50,9 @@ TEST_F(WebEngineTest, PageLoadsAndPrintsToPdf) {
   browser->OnDocumentComplete = [&](TObject*, const std::string&) { complete = true; };
   Form24->Show();
   browser->Navigate(AnsiPath("page.html"));
-  ASSERT_TRUE(WaitFor([&] { return complete; }, 30000));
+  // The title comes on its own signal, before or after the load's end.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return complete && title == "T1"; }, 30000)) << "title: " << title;
   EXPECT_TRUE(Mapped("libQt6WebEngineCore"));
-  EXPECT_EQ(title, "T1");
   EXPECT_EQ(browser->LocationName(), "T1");
   EXPECT_EQ(browser->LocationURL(), "file://" + AnsiPath("page.html"));
   EXPECT_EQ(RecordingEngine(browser), nullptr);
@@ -82,8 +73,8 @@ TEST_F(WebEngineTest, PageLoadsAndPrintsToPdf) {
     }
     return text;
   };
-  bool printed =
-      WaitFor([&] { return FileSizeOf(pdf) > 0 && pdfText().find("Hello printed page") != std::string::npos; }, 30000);
+  bool printed = QTest::qWaitFor(
+      [&] { return FileSizeOf(pdf) > 0 && pdfText().find("Hello printed page") != std::string::npos; }, 30000);
   Printer()->SetOutputFileName(std::string());
   EXPECT_TRUE(printed) << pdfText();
   EXPECT_EQ(ReadFileBytes(OsPath("web.pdf")).substr(0, 5), "%PDF-");
@@ -95,7 +86,7 @@ TEST_F(WebEngineTest, PageLoadsAndPrintsToPdf) {
   Ui().ExpectMessage(IDOK, &failed);
   size_t boxes = Ui().History().size();
   browser->Navigate("chrome://crash");
-  EXPECT_TRUE(WaitFor([&] { return Ui().History().size() > boxes; }, 30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Ui().History().size() > boxes; }, 30000));
   EXPECT_EQ(Main()->Memo1->Text(), "unsaved");
   Form24->Hide();
 }
