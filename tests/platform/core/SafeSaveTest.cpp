@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -324,7 +325,9 @@ TEST(SafeSave, AnotherUsersLinkInASharedFolderIsNotFollowed) {
 // Runs a save of `bytes` over `os` in a child process, one megabyte at a
 // time, and kills it (SIGKILL) at step `killAt`: -1 while the save starts,
 // k after k megabytes, chunks once all is written, chunks + 1 once it is
-// committed.
+// committed. The kill comes at a point of the save, never at a moment:
+// the steps wait for the parent, and -1 is the first write past half a
+// megabyte (the backup of a file rewritten in place, else the new file).
 void KillSave(const std::string& os, const std::string& bytes, int killAt) {
   constexpr std::size_t kChunk = 1 << 20;
   const int chunks = static_cast<int>((bytes.size() + kChunk - 1) / kChunk);
@@ -334,6 +337,12 @@ void KillSave(const std::string& os, const std::string& bytes, int killAt) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    if (killAt < 0) {
+      ::signal(
+          SIGXFSZ, +[](int) { ::kill(::getpid(), SIGKILL); });
+      const struct rlimit size = {kChunk / 2, kChunk / 2};
+      if (::setrlimit(RLIMIT_FSIZE, &size) != 0) ::_exit(2);
+    }
     auto step = [&] {
       char c = 's';
       if (::write(progress[1], &c, 1) != 1 || (killAt >= 0 && ::read(go[0], &c, 1) != 1)) ::_exit(2);
@@ -353,17 +362,7 @@ void KillSave(const std::string& os, const std::string& bytes, int killAt) {
   ::close(progress[1]);
   ::close(go[0]);
   char c;
-  if (killAt < 0) {
-    ASSERT_EQ(::read(progress[0], &c, 1), 1);
-    // As soon as the save has made any hidden file.
-    const std::string folder = os.substr(0, os.rfind('/'));
-    const std::string prefix = "." + os.substr(os.rfind('/') + 1) + ".~";
-    for (bool seen = false; !seen;) {
-      for (const auto& entry : std::filesystem::directory_iterator(folder))
-        seen = seen || entry.path().filename().string().compare(0, prefix.size(), prefix) == 0;
-      if (::waitpid(pid, nullptr, WNOHANG) == pid) FAIL() << "the save ended before it could be killed";
-    }
-  } else {
+  if (killAt >= 0) {
     for (int k = 0; k <= killAt + 1; ++k) {
       ASSERT_EQ(::read(progress[0], &c, 1), 1) << "step " << k;
       if (k < killAt + 1) {
@@ -371,11 +370,12 @@ void KillSave(const std::string& os, const std::string& bytes, int killAt) {
       }
     }
   }
-  ::kill(pid, SIGKILL);
+  if (killAt >= 0) ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
   ::close(progress[0]);
   ::close(go[1]);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save ended on its own: " << status;
 }
 
 // A large file's bytes, read in one go.
