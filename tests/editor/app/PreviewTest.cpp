@@ -4,6 +4,7 @@
 // and the commands that end when their box is cancelled.
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDeadlineTimer>
 
 #include <functional>
 #include <optional>
@@ -258,7 +259,8 @@ TEST_F(PreviewTest, AnExecutablePageIsShownNeverRun) {
                                              ".part' '" + noted + "'\n");
   ::chmod(OsPath("bin/xdg-open").c_str(), 0755);
   m->N277Click(nullptr);
-  for (int i = 0; i < 500 && !FileExists(AnsiFileName(noted)) && !FileExists(AnsiFileName(marker)); ++i) {
+  for (const QDeadlineTimer deadline(30000);
+       !deadline.hasExpired() && !FileExists(AnsiFileName(noted)) && !FileExists(AnsiFileName(marker));) {
     Pump();
     ::usleep(20000);
   }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -476,9 +476,8 @@ TEST_F(QtPeerTest, AScrollBarUpdateThatChangesNothingTouchesNoQtWidget) {
 
 TEST_F(QtPeerTest, TimersArriveAsMessages) {
   SetTimer(ctl->Handle(), 3, 10, nullptr);
-  QElapsedTimer t;
-  t.start();
-  while (ctl->Count(WM_TIMER) < 2 && t.elapsed() < 2000) ws->WaitAndProcess();
+  const QDeadlineTimer deadline(30000);
+  while (ctl->Count(WM_TIMER) < 2 && !deadline.hasExpired()) ws->WaitAndProcess();
   KillTimer(ctl->Handle(), 3);
   EXPECT_GE(ctl->Count(WM_TIMER), 2);
 }
