@@ -68,6 +68,8 @@ class TIniContent {
 
   // [first, last) line range of the first section with the name; false if none.
   bool FindSection(const std::string& section, std::size_t& header, std::size_t& end) const {
+    // Both are set on every path, so that no caller reads one unset.
+    header = end = lines.size();
     std::string name;
     bool found = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -744,7 +744,8 @@ TDateTime FromTimeval(const struct timeval& tv) {
   time_t secs = tv.tv_sec;
   struct tm lt;
   localtime_r(&secs, &lt);
-  TDateTime d;
+  // A year the calendar cannot hold counts from day 0.
+  TDateTime d = 0;
   TryEncodeDate(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, d);
   return d + (lt.tm_hour * 3600000.0 + lt.tm_min * 60000.0 + lt.tm_sec * 1000.0 + tv.tv_usec / 1000) / kMSecsPerDay;
 }
