@@ -130,24 +130,20 @@ def install_program_folders(folder):
 def stop_process(proc, group=False):
     """Ends a process (its whole session when `group`): asked first, then
     killed; waits for it on a deadline."""
-    if proc.poll() is None:
+    def send(sig):
         try:
             if group:
-                os.killpg(proc.pid, signal.SIGTERM)
+                os.killpg(proc.pid, sig)
             else:
-                proc.terminate()
+                proc.send_signal(sig)
         except ProcessLookupError:
             pass
+    if proc.poll() is None:
+        send(signal.SIGTERM)
         try:
             proc.wait(5)
         except subprocess.TimeoutExpired:
-            try:
-                if group:
-                    os.killpg(proc.pid, signal.SIGKILL)
-                else:
-                    proc.kill()
-            except ProcessLookupError:
-                pass
+            send(signal.SIGKILL)
             proc.wait(10)
 
 
