@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,10 +17,22 @@
 
 namespace {
 
+// In the temporary folder the environment names (TMPDIR), else /tmp; one
+// per process, as runs may go side by side.
 std::string ScratchFile() {
-  static const std::string name = "/tmp/bqs-fuzz-settings-" + std::to_string(::getpid()) + ".ini";
+  static const std::string name = [] {
+    const char* dir = std::getenv("TMPDIR");
+    std::string folder = dir && *dir ? dir : "/tmp";
+    return folder + "/bqs-fuzz-settings-" + std::to_string(::getpid()) + ".ini";
+  }();
   return name;
 }
+
+// The scratch file goes once the input is done with.
+struct TRemoveAtEnd {
+  std::string Name;
+  ~TRemoveAtEnd() { std::remove(Name.c_str()); }
+};
 
 // Every key path with its values, walked without recursion.
 std::vector<std::string> Content(const TSettingsStore& store) {
@@ -51,6 +64,7 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string file = ScratchFile();
+  TRemoveAtEnd scratch{file};
   WriteFile(file, std::string(reinterpret_cast<const char*>(data), size));
   std::vector<std::string> before;
   {

@@ -2,9 +2,9 @@
 # Builds the release configuration and runs every benchmark executable
 # (build/release/bin/*_bench), then the comparison with GNU source-highlight
 # (when it is installed), File > Open in the running editor, its start
-# beside vim (on Xvfb), the whole-text commands beside vim's and moving
-# through a large document beside vim (on Xvfb). Arguments go to every
-# benchmark, e.g.
+# beside vim (on Xvfb), the whole-text commands beside vim's, moving
+# through a large document beside vim and closing it (on Xvfb). Arguments
+# go to every benchmark, e.g.
 #   scripts/run-benchmarks.sh --benchmark_filter=Keystroke
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,3 +27,5 @@ echo "== Whole-text commands, beside vim"
 python3 bench/replace-all-beside-vim.py build/release
 echo "== Moving through a large document in the running editor, beside vim"
 python3 bench/move-in-editor.py build/release
+echo "== Closing the running editor"
+python3 bench/close-in-editor.py build/release

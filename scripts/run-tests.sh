@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build (all libraries,
-# both programs, GUI tests on the offscreen Qt platform), then the Qt-free
-# libraries again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test, stopping at the first failure:
+#  1. the normal build (build/release, RelWithDebInfo): every library, both
+#     programs, the benchmarks; its tests, the GUI ones on the offscreen Qt
+#     platform and the end-to-end ones (label e2e) on Xvfb; then the
+#     end-to-end cases that were skipped are listed;
+#  2. the Release configuration compiled only (build/rel-check), so that a
+#     warning only its optimiser raises fails here;
+#  3. the Qt-free libraries under AddressSanitizer and UndefinedBehavior-
+#     Sanitizer (build/asan) with their tests;
+#  4. with clang: the fuzz targets as libFuzzer binaries (build/fuzz), their
+#     corpora replayed, then each fuzzed for BQS_FUZZ_SECONDS (20) seconds.
+# About 14 minutes on four cores from a warm ccache. CI=true (set by
+# .ci/run) turns an end-to-end skip for a missing tool into a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
@@ -13,7 +23,18 @@ jobs=$(nproc)
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j"$jobs"
-ctest --test-dir build/release -j"$jobs" --output-on-failure
+rm -rf build/release/e2e-skips
+status=0
+ctest --test-dir build/release -j"$jobs" --output-on-failure || status=$?
+skipped=$(cat build/release/e2e-skips/*.txt 2>/dev/null || true)
+if [ -n "$skipped" ]; then
+  echo "skipped end-to-end cases:"
+  echo "$skipped" | sed 's/^/  /'
+fi
+[ "$status" -eq 0 ] || exit "$status"
+
+cmake -S . -B build/rel-check -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/rel-check -j"$jobs"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBQS_SANITIZE=ON
 cmake --build build/asan -j"$jobs"

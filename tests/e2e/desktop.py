@@ -2,19 +2,22 @@
 
 Each test module gets one Xvfb (on a free display, chosen by the server
 itself) and starts `brindel-quillet-studio` from a scratch program folder
-per test: the resources copied beside a link to the built executable, a
-scratch home, the xcb platform. Keys and mouse go through the X server
+per test: the program folders copied from the source tree (never from the
+build's bin folder, whose settings files the programs rewrite when run
+from there) beside a copy of the built executable, a scratch home, the xcb
+platform. Keys and mouse go through the X server
 (xdotool); the desktop clipboard is read and written by another program
 (xclip). Every step waits for the state it needs (a window on the screen
 or gone, the input focus where the keys are meant to go, the clipboard
 read) and never for a fixed time, so the tests hold on a busy machine;
-nothing is left running.
+nothing is left running, and nothing of the build is changed.
 """
 
 import ctypes
 import ctypes.util
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -28,12 +31,26 @@ TITLE = " - Brindel Quillet Studio"
 FILE_DIALOGS = "^(Открыть|Сохранить|Сохранить как)$"
 COLOR_DIALOG = "^Выбор цвета$"
 FONT_DIALOG = "^Выбор шрифта$"
+SOURCE_TREE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+# The program folders as the build installs them beside the executables
+# (resources/CMakeLists.txt), taken from where it takes them.
 RESOURCES = ("Config files", "Help", "Шаблоны", "Скрипты", "HTML шаблоны")
-MENU_ROWS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "editor", "MainWindowRows.cpp")
+RESOURCES_DIR = os.path.join(SOURCE_TREE, "resources")
+MENU_ROWS = os.path.join(SOURCE_TREE, "editor", "MainWindowRows.cpp")
 
 
 class Timeout(AssertionError):
     pass
+
+
+def lacking(what):
+    """The exception for a case this machine cannot run for want of `what`
+    (a tool, a user, the built programs): a skip, but a failure under CI
+    (CI=true in the environment), whose machine scripts/setup-deps.sh has
+    given everything. Raise it."""
+    if os.environ.get("CI", "").lower() in ("1", "true", "yes"):
+        return AssertionError("CI cannot skip this case: " + what)
+    return unittest.SkipTest(what)
 
 
 def wait_for(what, probe, timeout=10.0, step=0.05):
@@ -90,19 +107,44 @@ MODULES = ("libbqs-qtweb.so", "libbqs-qtsound.so", "libbqs-wmf.so", "libbqs-emf.
 
 
 def install_beside(executable, folder):
-    """The built executable and the modules it loads, in folder as they
-    ship (hard links where the file system allows); the executable's path
-    there."""
+    """The built executable and the modules it loads, copied into folder as
+    they ship; the executable's path there. Copies, not links: a test may
+    hand the folder to another user, and the build's own files must keep
+    their owner."""
     exe = os.path.join(folder, os.path.basename(executable))
     for src, dst in [(executable, exe)] + [(os.path.join(os.path.dirname(executable), m), os.path.join(folder, m))
                                            for m in MODULES]:
-        if not os.path.exists(src) or os.path.exists(dst):
-            continue
-        try:
-            os.link(src, dst)
-        except OSError:
+        if os.path.exists(src) and not os.path.exists(dst):
             shutil.copy2(src, dst)
     return exe
+
+
+def install_program_folders(folder):
+    """The program folders from the source tree into folder, as the build
+    installs them (the placeholders that hold empty folders left out)."""
+    for r in RESOURCES:
+        shutil.copytree(os.path.join(RESOURCES_DIR, r), os.path.join(folder, r),
+                        ignore=shutil.ignore_patterns(".keep"))
+
+
+def stop_process(proc, group=False):
+    """Ends a process (its whole session when `group`): asked first, then
+    killed; waits for it on a deadline."""
+    def send(sig):
+        try:
+            if group:
+                os.killpg(proc.pid, sig)
+            else:
+                proc.send_signal(sig)
+        except ProcessLookupError:
+            pass
+    if proc.poll() is None:
+        send(signal.SIGTERM)
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            send(signal.SIGKILL)
+            proc.wait(10)
 
 
 class XServer:
@@ -131,10 +173,22 @@ class XServer:
             ["-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
+        # Xvfb writes its number once it listens, or closes the pipe when it
+        # gives up; one that does neither in time is given up on.
+        number = b""
+        end = time.monotonic() + 30
+        try:
+            while not number.endswith(b"\n") and time.monotonic() < end:
+                ready, _, _ = select.select([r], [], [], max(0.0, end - time.monotonic()))
+                chunk = os.read(r, 16) if ready else b""
+                if not chunk:
+                    break
+                number += chunk
+        finally:
+            os.close(r)
+        number = number.decode().strip() if number.endswith(b"\n") else ""
         if not number:
-            self.proc.wait(10)
+            stop_process(self.proc)
         return number
 
     def env(self):
@@ -148,20 +202,10 @@ class XServer:
 
     def stop(self):
         for proc, folder in self.others:
-            proc.terminate()
-            try:
-                proc.wait(5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+            stop_process(proc)
             if folder:
                 shutil.rmtree(folder, ignore_errors=True)
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        stop_process(self.proc)
 
 
 def start_window_manager(server):
@@ -169,7 +213,7 @@ def start_window_manager(server):
     the screen (the root window names its check window); returns the
     process, which stops with the server."""
     if not shutil.which("openbox"):
-        raise unittest.SkipTest("no openbox")
+        raise lacking("no openbox")
     home = tempfile.mkdtemp(prefix="bqs-wm-")
     env = server.env()
     env.update({"HOME": home, "XDG_CONFIG_HOME": home, "XDG_CACHE_HOME": home})
@@ -180,7 +224,12 @@ def start_window_manager(server):
         r = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env, stdout=subprocess.PIPE,
                            stderr=subprocess.DEVNULL, timeout=10)
         return b"window id" in r.stdout
-    wait_for("the window manager to take the screen", taken, timeout=20)
+    try:
+        wait_for("the window manager to take the screen", taken, timeout=20)
+    except BaseException:
+        stop_process(proc, group=True)
+        shutil.rmtree(home, ignore_errors=True)
+        raise
     server.add_stop(proc, home)
     return proc
 
@@ -527,7 +576,7 @@ class Desktop:
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
         return r.stdout.decode("utf-8", "replace") if r.returncode == 0 else None
 
-    def wait_clipboard(self, text, timeout=5.0):
+    def wait_clipboard(self, text, timeout=10.0):
         try:
             wait_for("the clipboard", lambda: self.clipboard() == text, timeout)
         except Timeout:
@@ -623,21 +672,32 @@ class Editor:
 
     def __init__(self, desktop, args=(), user=None, files=None, program_files=None):
         self.desktop = desktop
+        self.proc = self.log = None
         self.root = tempfile.mkdtemp(prefix="bqs-e2e-")
         self.prog = os.path.join(self.root, "prog")
         self.home = os.path.join(self.root, "home")
         self.files = os.path.join(self.root, "files")
         self.runtime = os.path.join(self.root, "runtime")
+        try:
+            self.launch(args, user, files, program_files)
+        except BaseException as e:
+            # Nothing of a run that never came up is left behind; what it
+            # said goes with the error.
+            said = self.stderr() if self.log else ""
+            self.kill(wait_gone=False)
+            if said and isinstance(e, AssertionError):
+                raise AssertionError("%s; the program said:\n%s" % (e, said[-4000:])) from e
+            raise
+
+    def launch(self, args, user, files, program_files):
+        desktop = self.desktop
         for d in (self.prog, self.home, self.files, self.runtime):
             os.makedirs(d)
         os.chmod(self.runtime, 0o700)
         for name, data in (files or {}).items():
             with open(os.path.join(self.files, name), "wb") as f:
                 f.write(data)
-        bindir = os.path.dirname(EXECUTABLE)
-        for r in RESOURCES:
-            if os.path.isdir(os.path.join(bindir, r)):
-                shutil.copytree(os.path.join(bindir, r), os.path.join(self.prog, r))
+        install_program_folders(self.prog)
         for name, data in (program_files or {}).items():
             with open(os.path.join(self.prog, name), "wb") as f:
                 f.write(data)
@@ -697,6 +757,25 @@ class Editor:
     def wait_caption(self, caption, timeout=10.0):
         wait_for("the caption " + caption, lambda: self.caption() == caption, timeout)
 
+    def wait_clock_ticks(self, ticks):
+        """Waits until the status bar's clock (the first panel, which the
+        program's one-second timer rewrites) has changed `ticks` times: the
+        program's timers due before then have run."""
+        x, y, w, h = self.desktop.geometry(self.main)
+        crop = "240x12+4+%d" % (h - 15)
+
+        def clock():
+            return self.desktop.run("import", "-window", str(self.main), "-crop", crop, "-depth", "8", "rgb:-",
+                                    check=False)
+        seen = [clock()]
+
+        def moved():
+            now = clock()
+            if now and now != seen[-1]:
+                seen.append(now)
+            return len(seen) > ticks
+        wait_for("the clock to move on %d times" % ticks, moved, step=0.2)
+
     def memo_origin(self):
         """Top-left of the text area on the screen: found by its white."""
         x, y, w, h = self.desktop.geometry(self.main)
@@ -739,27 +818,29 @@ class Editor:
     def running(self):
         return self.proc.poll() is None
 
-    def close(self, timeout=10.0):
-        """Closes with the Exit key; returns the seconds until the process ended."""
-        start = time.monotonic()
+    def close(self, timeout=30.0):
+        """Closes with the Exit key; returns once the process has ended."""
         self.desktop.focus(self.main)
         self.desktop.keys("F12")
         self.proc.wait(timeout)
-        return time.monotonic() - start
 
-    def kill(self):
-        if self.proc.poll() is None:
-            try:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            self.proc.wait(10)
-        # The next editor must not find this one's windows.
+    def kill(self, wait_gone=True):
+        """Ends the run and removes its folder; with `wait_gone`, waits
+        until its main window has left the screen too."""
         try:
-            self.desktop.wait_no_window(TITLE + "$", timeout=5)
+            if self.proc and self.proc.poll() is None:
+                try:
+                    os.killpg(self.proc.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                self.proc.wait(10)
+            # The next editor must not find this one's windows.
+            if wait_gone:
+                self.desktop.wait_no_window(TITLE + "$")
         finally:
-            self.log.close()
-        shutil.rmtree(self.root, ignore_errors=True)
+            if self.log:
+                self.log.close()
+            shutil.rmtree(self.root, ignore_errors=True)
 
 
 class DesktopTest(unittest.TestCase):
@@ -772,7 +853,7 @@ class DesktopTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if not EXECUTABLE or not os.path.exists(EXECUTABLE):
-            raise unittest.SkipTest("BQS_EDITOR does not name the built editor")
+            raise lacking("BQS_EDITOR does not name the built editor")
         cls.server = XServer()
         try:
             cls.desktop = Desktop(cls.server, wm=cls.wm)

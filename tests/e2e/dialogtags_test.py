@@ -97,8 +97,10 @@ class DialogTagsTest(DesktopTest):
                 for box in range(cancelled):
                     d.input_box(COMPACT_BOX, "http://b.ru")
                 d.input_box(COMPACT_BOX, None)
-                self.assertEqual(d.windows(COMPACT_BOX), [])
+                # The text read back by keys, which the program takes after
+                # the cancel: no next question came.
                 e.wait_text("x")
+                self.assertEqual(d.windows(COMPACT_BOX), [])
 
     def test_body_wizard_asks_five_colours_in_turn(self):
         e = self.start()
@@ -167,9 +169,11 @@ class DialogTagsTest(DesktopTest):
         d.type("#GG0000")
         d.click_in(converter, 64, 80)  # "Высчитать"
         d.answer_box()
-        self.assertEqual(d.windows(COLOR_DIALOG), [])
+        # The converter closes (a colour dialog would hold it): the program
+        # has gone on past the box.
         d.close_window(converter)
         d.wait_no_window("^HEX to COLOR$")
+        self.assertEqual(d.windows(COLOR_DIALOG), [])
         self.assertTrue(e.running(), e.stderr())
 
     def test_advertisement_window_shows_its_picture(self):

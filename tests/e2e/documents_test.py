@@ -4,10 +4,9 @@ printing to a PDF file, the web engine, closing."""
 import os
 import pwd
 import subprocess
-import time
 import unittest
 
-from desktop import DesktopTest, TITLE, wait_for
+from desktop import DesktopTest, TITLE, lacking, wait_for
 
 
 def run_pdftotext(path):
@@ -150,26 +149,28 @@ class DocumentsTest(DesktopTest):
         try:
             pwd.getpwnam("nobody")
         except KeyError:
-            self.skipTest("no ordinary user to run as")
+            raise lacking("no ordinary user to run as")
         self.web_engine_keeps_the_text(user="nobody")
 
-    def test_closing_ends_the_program_promptly(self):
-        # By the Exit key and by the window's close button.
+    def test_closing_ends_the_program(self):
+        # By the Exit key and by the window's close button: the window goes
+        # and the process ends, with success. How soon is a figure of
+        # bench/close-in-editor.py.
         for how in ("F12", "close button"):
-            e = self.start()
-            e.click_text()
-            d = self.desktop
-            start = time.monotonic()
-            if how == "F12":
-                d.keys("F12")
-            else:
-                d.close_window(e.main)
-            d.wait_no_window(TITLE + "$")
-            gone = time.monotonic()
-            e.proc.wait(10)
-            self.assertEqual(e.proc.returncode, 0, how)
-            self.assertLess(time.monotonic() - gone, 0.6, how + ": the process outlived its window")
-            self.assertLess(gone - start, 2.0, how)
+            with self.subTest(how):
+                e = self.start()
+                e.click_text()
+                d = self.desktop
+                if how == "F12":
+                    d.keys("F12")
+                else:
+                    d.close_window(e.main)
+                d.wait_no_window(TITLE + "$")
+                try:
+                    e.proc.wait(30)
+                except subprocess.TimeoutExpired:
+                    self.fail(how + ": the process outlived its window")
+                self.assertEqual(e.proc.returncode, 0, how)
 
 if __name__ == "__main__":
     unittest.main()

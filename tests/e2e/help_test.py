@@ -3,11 +3,10 @@ Brindel Norvane beside the editor, on the Russian home page, and leaves the
 text alone."""
 
 import os
-import shutil
 import signal
 import unittest
 
-from desktop import DesktopTest, install_beside, wait_for
+from desktop import DesktopTest, install_beside, lacking
 
 VIEWER = os.environ.get("BQS_VIEWER", "")
 VIEWER_WINDOW = "^Brindel Norvane$"
@@ -17,6 +16,18 @@ class HelpTest(DesktopTest):
     def viewer_beside(self, e):
         """The built viewer in the editor's program folder, as it ships."""
         install_beside(VIEWER, e.prog)
+
+    def viewers(self, e):
+        """The processes running the viewer beside the editor."""
+        exe = os.path.realpath(os.path.join(e.prog, os.path.basename(VIEWER)))
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                if os.readlink("/proc/%s/exe" % pid) == exe:
+                    found.append(int(pid))
+            except OSError:
+                pass
+        return found
 
     def stop_viewer(self, wid):
         """Ends the viewer the editor started, by its own process id."""
@@ -30,7 +41,7 @@ class HelpTest(DesktopTest):
 
     def test_f1_in_the_text_starts_the_viewer_once(self):
         if not VIEWER or not os.path.exists(VIEWER):
-            self.skipTest("BQS_VIEWER does not name the built viewer")
+            raise lacking("BQS_VIEWER does not name the built viewer")
         e = self.start()
         self.viewer_beside(e)
         d = self.desktop
@@ -39,9 +50,7 @@ class HelpTest(DesktopTest):
         d.keys("F1")
         wid = d.wait_window(VIEWER_WINDOW, timeout=30)
         self.addCleanup(self.stop_viewer, wid)
-        # One viewer only, its window the size it is made with.
-        wait_for("the viewer to settle", lambda: len(d.windows(VIEWER_WINDOW)) == 1, timeout=5)
-        self.assertEqual(len(d.windows(VIEWER_WINDOW)), 1)
+        # Its window the size it is made with.
         x, y, w, h = d.geometry(wid)
         self.assertEqual((w, h), (645, 684))
         if os.environ.get("BQS_E2E_SHOTS"):
@@ -52,6 +61,10 @@ class HelpTest(DesktopTest):
         d.focus(e.main)
         d.keys("ctrl+a", "ctrl+c")
         d.wait_clipboard("abc")
+        # Those keys came after F1, whose every start has been made by now
+        # (a start returns once the program runs): one viewer only.
+        self.assertEqual(len(self.viewers(e)), 1)
+        self.assertEqual(len(d.windows(VIEWER_WINDOW)), 1)
 
 
 if __name__ == "__main__":

@@ -57,7 +57,7 @@ class InsertsTest(DesktopTest):
         d.type("X")
 
         # F9 hides the palette (shown at start by default) and shows it again.
-        self.assertTrue(d.windows(PALETTE))
+        d.wait_window(PALETTE)
         for shown in (False, True):
             d.focus(e.main)
             d.keys("F9")

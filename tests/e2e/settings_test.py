@@ -5,7 +5,7 @@ import configparser
 import os
 import pwd
 
-from desktop import DesktopTest, wait_for
+from desktop import DesktopTest, lacking, wait_for
 
 PALETTE = "^Быстрая вставка$"
 
@@ -62,7 +62,7 @@ class UnwritableSettingsTest(DesktopTest):
             try:
                 pwd.getpwnam("nobody")
             except KeyError:
-                self.skipTest("no ordinary user to run as")
+                raise lacking("no ordinary user to run as")
             user = "nobody"
         editor = self.start(user=user)
         self.desktop.wait_window(PALETTE)

@@ -9,7 +9,7 @@ import ctypes.util
 import os
 import unittest
 
-from desktop import DesktopTest, wait_for
+from desktop import DesktopTest, lacking, wait_for
 
 XkbUseCoreKbd = 0x100
 CAPS, NUM = 1, 2
@@ -21,7 +21,7 @@ class Indicators:
     def __init__(self, display):
         x11 = ctypes.util.find_library("X11")
         if not x11:
-            raise unittest.SkipTest("no libX11")
+            raise lacking("no libX11")
         self.x = ctypes.CDLL(x11)
         self.x.XOpenDisplay.restype = ctypes.c_void_p
         self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -29,7 +29,7 @@ class Indicators:
         self.x.XkbGetIndicatorState.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.POINTER(ctypes.c_uint)]
         self.d = self.x.XOpenDisplay(display.encode())
         if not self.d:
-            raise unittest.SkipTest("cannot open the display")
+            raise AssertionError("cannot open " + display)
 
     def state(self):
         s = ctypes.c_uint(0)
@@ -70,16 +70,16 @@ class StatusTest(DesktopTest):
         before = ind.state()
         wait_for("the Num Lock panel", lambda: self.panel_has_text(e, num_panel) == bool(before & NUM))
         self.desktop.click(*self.side_button(e, 16))
-        wait_for("Num Lock toggled", lambda: (ind.state() ^ before) & NUM, timeout=5)
+        wait_for("Num Lock toggled", lambda: (ind.state() ^ before) & NUM)
         wait_for("the Num Lock panel to follow", lambda: self.panel_has_text(e, num_panel) != bool(before & NUM))
         self.desktop.click(*self.side_button(e, 41))
-        wait_for("Caps Lock toggled", lambda: (ind.state() ^ before) & CAPS, timeout=5)
+        wait_for("Caps Lock toggled", lambda: (ind.state() ^ before) & CAPS)
         wait_for("the Caps Lock panel to follow",
                  lambda: self.panel_has_text(e, num_panel + 60) != bool(before & CAPS))
         # Back as it was.
         self.desktop.click(*self.side_button(e, 16))
         self.desktop.click(*self.side_button(e, 41))
-        wait_for("both back", lambda: ind.state() == before, timeout=5)
+        wait_for("both back", lambda: ind.state() == before)
         self.assertTrue(e.running())
 
     def test_f10_previews_the_document_and_f9_toggles_the_palette(self):
@@ -101,7 +101,8 @@ class StatusTest(DesktopTest):
         # F9 shows or hides the palette (shown at start by default), not the
         # "<center>" snippet of Теги.
         palette = "^Быстрая вставка$"
-        shown = bool(d.windows(palette))
+        d.wait_window(palette)
+        shown = True
         # The browser may cover the text: the keys go to the main window.
         for _ in range(2):
             d.focus(e.main)

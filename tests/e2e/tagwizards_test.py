@@ -109,10 +109,15 @@ class TagWizardsTest(DesktopTest):
         d.wait_no_window("^%s$" % caption)
         e.wait_text("<A HREF=http://example.org>Example</A>")
         ini = os.path.join(e.prog, "velmoraset.ini")
-        wait_for("the saved addresses", lambda: os.path.exists(ini))
-        with open(ini, "rb") as f:
-            saved = f.read()
-        self.assertIn(b"mem-one=saved.example.org", saved)
+
+        def saved_addresses():
+            try:
+                with open(ini, "rb") as f:
+                    data = f.read()
+            except OSError:
+                return None
+            return data if b"mem-one=saved.example.org" in data else None
+        saved = wait_for("the saved addresses", saved_addresses)
         e.kill()
 
         # The next run reads them: a double click puts one in the address.

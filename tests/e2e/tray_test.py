@@ -73,6 +73,7 @@ class TrayTest(DesktopTest):
         # The palette goes first (F9): the window manager hands it the focus
         # when the main window leaves, and the program passes the focus back
         # to the main window, which can bring that window back at once.
+        d.wait_window(PALETTE)
         d.keys("F9")
         d.wait_no_window(PALETTE)
         self.wait_window("the window active", lambda: self.active(e.main), e)

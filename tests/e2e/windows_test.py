@@ -5,9 +5,10 @@ the user does something else, and the keys work after a menu."""
 
 import os
 import subprocess
+import time
 
 import help_test
-from desktop import DesktopTest, wait_for
+from desktop import DesktopTest, lacking, wait_for
 
 SETTINGS = "^Настройки Brindel Quillet Studio$"
 FAVOURITES = "^Настройка избранного$"
@@ -75,13 +76,18 @@ class WindowsTest(DesktopTest):
         d.click_in(palette, 126, 35)
         d.close_window(settings)
         d.wait_no_window(SETTINGS)
-        self.assertEqual(d.windows(BOX), [])
-        self.assertEqual(d.windows(LINK_WIZARD), [])
         # The main window takes the keys again, and the palette put nothing in.
         wait_for("the main window active again", lambda: self.active() == e.main)
         e.click_text()
         d.type("ok")
         e.wait_text("ok")
+        # The keys came after the clicks, so the program has handled those;
+        # the window manager puts up what it asked for before it activates
+        # the main window again on request. Only now is "no box, no wizard"
+        # an answer.
+        d.run("xdotool", "windowactivate", "--sync", str(e.main))
+        self.assertEqual(d.windows(BOX), [])
+        self.assertEqual(d.windows(LINK_WIZARD), [])
 
     def test_the_settings_dialog_opens_above_the_main_window_after_a_tool_window_closed(self):
         e = self.start()
@@ -116,7 +122,7 @@ class WindowsTest(DesktopTest):
 
     def test_the_help_viewers_box_opens_above_the_viewer(self):
         if not help_test.VIEWER or not os.path.exists(help_test.VIEWER):
-            self.skipTest("BQS_VIEWER does not name the built viewer")
+            raise lacking("BQS_VIEWER does not name the built viewer")
         e = self.start()
         help_test.HelpTest.viewer_beside(self, e)
         d = self.desktop
@@ -148,10 +154,12 @@ class WindowsTest(DesktopTest):
                 steps += ["mousemove", str(about[0] + dx), str(about[1]), "sleep", "0.1"]
             d.xdo(*steps)
             wait_for("the button's hint", lambda: self.program_windows(e, "TOOLTIP"))
+            self.hint_seen = time.monotonic()
 
         def hint_gone(what):
-            # Well before the hint's own pause of ten seconds.
-            wait_for("the hint to go when " + what, lambda: not self.program_windows(e, "TOOLTIP"), timeout=4)
+            # Before the hint's own pause of ten seconds from when it came.
+            wait_for("the hint to go when " + what, lambda: not self.program_windows(e, "TOOLTIP"),
+                     timeout=max(1.0, self.hint_seen + 9 - time.monotonic()))
 
         hover()
         d.xdo("mousemove", "1000", "1010")
@@ -166,6 +174,9 @@ class WindowsTest(DesktopTest):
         self.opens_on_top(window, e.main)
         d.close_window(window)
         d.wait_no_window(ABOUT)
+        # The mouse rests on the button: no hint comes back by itself. Its
+        # pause has passed once the program's clock has moved on twice.
+        e.wait_clock_ticks(2)
         self.assertEqual(self.program_windows(e, "TOOLTIP"), [])
 
     def test_f10_previews_at_once_after_escape_closed_a_menu(self):
