@@ -478,7 +478,13 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
   if (OneLine(find) && OneLine(replacement)) {
     // Neither holds a line break: the occurrences are found in the lines
     // where they are, and only the lines holding one are stored again.
-    memo->ReplaceRuns(FindAllInLines(*memo->Lines(), finder), static_cast<int>(find.size()), replacement);
+    const std::vector<TBufferCoord> starts = FindAllInLines(*memo->Lines(), finder);
+    // Each occurrence changes its line by the same bytes, and no break
+    // comes or goes.
+    const auto grown = static_cast<std::int64_t>(starts.size()) *
+                       (static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(find.size()));
+    if (!TextCharsFit(memo->Lines()->TextChars(), grown)) throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
+    memo->ReplaceRuns(starts, static_cast<int>(find.size()), replacement);
     return;
   }
   const std::string text = memo->Text();
@@ -487,6 +493,23 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
   // as one replacement (one undo step), the text around it untouched.
   std::size_t p = finder.Find(text, 0);
   if (p == TTextFinder::npos) return;
+  // The text it would give is counted first, so that one that the editor
+  // cannot hold is refused before anything is built or changed.
+  {
+    const std::int64_t replacementChars = TextChars(replacement);
+    TJoinedTextChars joined;
+    std::size_t from = 0;
+    for (std::size_t q = p; q != TTextFinder::npos; q = finder.Find(text, from)) {
+      const std::string_view gap(text.data() + from, q - from);
+      joined.Add(gap, TextChars(gap));
+      joined.Add(replacement, replacementChars);
+      from = q + find.size();
+      if (joined.Chars() > MaxTextChars) break;
+    }
+    const std::string_view rest(text.data() + from, text.size() - from);
+    joined.Add(rest, TextChars(rest));
+    if (joined.Chars() > MaxTextChars) throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
+  }
   const std::size_t first = p;
   std::size_t end = p;
   std::string span;

@@ -182,6 +182,39 @@ TEST_F(FindEditTest, ReplaceAllIsOnePassOverTheOccurrencesAtTheStart) {
   EXPECT_TRUE(Ui->History().empty());
 }
 
+// A Replace All whose text would pass what the editor's positions hold is
+// refused before anything changes, on both paths (occurrences in their
+// lines, and a pass over the whole text when a line break is involved).
+// The replacement is long so that a small document would grow past 2^31.
+TEST_F(FindEditTest, ReplaceAllPastTheSizeLimitIsRefusedUnchanged) {
+  std::string lines = "x";
+  for (int i = 1; i < 2049; ++i) lines += "\r\nx";
+  const std::string mega(1 << 20, 'y');
+  struct TCase {
+    std::string Find;
+    std::string Replacement;
+  };
+  const TCase cases[] = {
+      {"x", mega},
+      {"x\r\n", mega + "\r\n"},
+      {"x", mega + "\r\n"},
+      {"\n", "\n" + mega},
+  };
+  for (const TCase& c : cases) {
+    Start(lines, 0);
+    try {
+      PressReplaceAll(*Replace, c.Find, c.Replacement);
+      ADD_FAILURE() << "replaced: " << c.Find;
+    } catch (const ESrcEditTextTooLarge& e) {
+      EXPECT_EQ(e.Message(), ReplacementTooLargeMessage());
+    }
+    EXPECT_EQ(Memo->Text(), lines) << c.Find;
+    EXPECT_FALSE(Memo->Modified()) << c.Find;
+    EXPECT_FALSE(Memo->CanUndo()) << c.Find;
+    EXPECT_FALSE(Memo->HideSelection()) << c.Find;
+  }
+}
+
 TEST_F(FindEditTest, ReplaceAllLeavesTheTextAroundAlone) {
   Start("keep\r\nab x ab\r\nkeep too", 0);
   Memo->SetBookmark(1, 1, 3);
