@@ -252,6 +252,11 @@ void FindClose(TSearchRec& rec);
 bool MatchesMask(std::string_view name, std::string_view mask);
 
 // --- program folder and command line --------------------------------------
+// The running executable's absolute path (OS name): as /proc/self/exe
+// names it, else (no /proc: some containers and chroots) the path the
+// system started it by (AT_EXECFN) made absolute, found once before the
+// program's own code runs; "" when neither names a file. Never a bare name.
+std::string ExecutableFile();
 // The executable's folder with a trailing "/". SetProgramDir() overrides it;
 // so does the environment variable BQS_PROGRAM_DIR (read at first use).
 std::string ProgramDir();
