@@ -9,15 +9,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <cerrno>
 #include <memory>
@@ -55,6 +57,47 @@ QUrl UrlFor(const std::string& address) {
   return QUrl::fromLocalFile(QFileName(path));
 }
 
+// What a page may read of the local files. The engine lets a local page's
+// script read any local file; here a page gets what it shows: the
+// pictures, styles, scripts, fonts, media and frames of its own folder and
+// below (links followed, so that none leads out). A script's own reads
+// (XMLHttpRequest, fetch), pings, prefetches and anything outside the
+// folder are refused. The page itself is what the user or the program
+// opened, from anywhere.
+class QtLocalFileGuard : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    if (!info.requestUrl().isLocalFile()) return;
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
+    info.block(!Shown(info.resourceType()) || !Within(info.requestUrl(), info.firstPartyUrl()));
+  }
+
+ private:
+  static bool Shown(QWebEngineUrlRequestInfo::ResourceType type) {
+    switch (type) {
+      case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+      case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+      case QWebEngineUrlRequestInfo::ResourceTypeScript:
+      case QWebEngineUrlRequestInfo::ResourceTypeImage:
+      case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
+      case QWebEngineUrlRequestInfo::ResourceTypeObject:
+      case QWebEngineUrlRequestInfo::ResourceTypeMedia:
+      case QWebEngineUrlRequestInfo::ResourceTypeFavicon: return true;
+      default: return false;
+    }
+  }
+  // Whether the file lies in the folder of the page (or below it).
+  static bool Within(const QUrl& file, const QUrl& page) {
+    if (!page.isLocalFile()) return false;
+    const QString folder = QFileInfo(QFileInfo(page.toLocalFile()).absolutePath()).canonicalFilePath();
+    const QString path = QFileInfo(file.toLocalFile()).canonicalFilePath();
+    if (folder.isEmpty() || path.isEmpty()) return false;
+    return path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+  }
+};
+
 class QtWebBrowserEngine : public QObject, public IWebBrowserEngine {
  public:
   explicit QtWebBrowserEngine(TWebBrowser* browser) : FBrowser(browser) {
@@ -65,6 +108,7 @@ class QtWebBrowserEngine : public QObject, public IWebBrowserEngine {
     // The program's pages are Windows-1251; a page that names no encoding
     // is read so.
     FView->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
+    FView->page()->setUrlRequestInterceptor(new QtLocalFileGuard(FView->page()));
     if (host) {
       FView->setGeometry(host->rect());
       host->installEventFilter(this);

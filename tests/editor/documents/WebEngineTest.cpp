@@ -1,7 +1,9 @@
 // The browser window on the real web engine (offscreen): a local page
 // loads when the window first navigates, and its print goes to a PDF file.
+#include <sys/stat.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +99,58 @@ TEST_F(WebEngineTest, PageLoadsAndPrintsToPdf) {
   browser->Navigate("chrome://crash");
   EXPECT_TRUE(WaitFor([&] { return Ui().History().size() > boxes; }, 30000));
   EXPECT_EQ(Main()->Memo1->Text(), "unsaved");
+  Form24->Hide();
+}
+
+// A previewed page (its copy is a local page beside the opened file) shows
+// its own pictures (of its folder and below), but its script reads no local
+// file: not one beside it, not one elsewhere, neither with XMLHttpRequest
+// nor with fetch; and nothing outside its folder is shown.
+TEST_F(WebEngineTest, APreviewedPageShowsItsPictureButItsScriptReadsNoLocalFile) {
+  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox", 0);
+  ForceDirectories(AnsiPath("site/img"));
+  ForceDirectories(AnsiPath("elsewhere"));
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  for (const char* name : {"site/pic.png", "site/img/pic.png", "elsewhere/pic.png"})
+    ASSERT_TRUE(picture.save(QString::fromStdString(OsPath(name))));
+  WriteFileBytes(OsPath("site/secret.txt"), "near secret");
+  WriteFileBytes(OsPath("elsewhere/secret.txt"), "far secret");
+  ::chmod(OsPath("site/secret.txt").c_str(), 0600);
+  ::chmod(OsPath("elsewhere/secret.txt").c_str(), 0600);
+  const std::string far = "file://" + OsPath("elsewhere/secret.txt");
+  const std::string farPicture = "file://" + OsPath("elsewhere/pic.png");
+  // Each read ends in "read:<text>" or "refused"; the title tells them all.
+  const std::string page =
+      "<html><head><title>start</title></head><body><img id='img' src='pic.png'>\n"
+      "<img id='img-below' src='img/pic.png'><img id='img-far' src='" +
+      farPicture +
+      "'><script>\n"
+      "var r = {}, names = ['xhr-near', 'xhr-far', 'fetch-near', 'fetch-far', 'img', 'img-below', 'img-far'];\n"
+      "function put(n, v) { r[n] = v; if (names.every(function (k) { return k in r; }))\n"
+      "  document.title = names.map(function (k) { return k + '=' + r[k]; }).join(';'); }\n"
+      "function xhr(n, u) { try { var q = new XMLHttpRequest(); q.open('GET', u);\n"
+      "  q.onload = function () { put(n, 'read:' + q.responseText); };\n"
+      "  q.onerror = function () { put(n, 'refused'); }; q.send(); } catch (e) { put(n, 'refused'); } }\n"
+      "function get(n, u) { fetch(u).then(function (a) { return a.text(); })\n"
+      "  .then(function (t) { put(n, 'read:' + t); }, function () { put(n, 'refused'); }); }\n"
+      "xhr('xhr-near', 'secret.txt'); xhr('xhr-far', '" +
+      far +
+      "');\n"
+      "get('fetch-near', 'secret.txt'); get('fetch-far', '" +
+      far +
+      "');\n"
+      "window.onload = function () { ['img', 'img-below', 'img-far'].forEach(function (n) {\n"
+      "  put(n, document.getElementById(n).naturalWidth); }); };\n"
+      "</script></body></html>";
+  StartWith(page);
+  Main()->OpenDialog->SetFileName(AnsiPath("site/index.html"));
+  std::string title;
+  Form24->WebBrowser1->OnTitleChange = [&](TObject*, const std::string& t) { title = t; };
+  Main()->N201Click(nullptr);
+  ASSERT_TRUE(WaitFor([&] { return title.find("img-far=") != std::string::npos; }, 30000)) << title;
+  EXPECT_EQ(title, "xhr-near=refused;xhr-far=refused;fetch-near=refused;fetch-far=refused;img=4;img-below=4;img-far=0");
   Form24->Hide();
 }
 
