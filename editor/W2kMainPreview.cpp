@@ -87,13 +87,14 @@ void TZod2uAppForm::N277Click(TObject*) {
     MessageBox(Handle(), Ansi("Пожалуйста, сохраните этот документ перед просмотром."), ProgramTitle, MB_ICONWARNING);
     return;
   }
-  // A saved page is shown, never run, whatever its mode and first line.
-  ShellOpenDocument(Form6 ? Form6->Handle() : nullptr, "", DocName, SW_SHOWNORMAL);
+  // A saved page is shown, never run, whatever its mode and first line,
+  // and is the file whatever its name looks like.
+  ShellOpenFile(Form6 ? Form6->Handle() : nullptr, "", DocName, SW_SHOWNORMAL);
 }
 
 void TZod2uAppForm::N408Click(TObject*) {
   if (!Openhtm->Execute()) return;
-  ShellOpenDocument(Handle(), "", Openhtm->FileName(), SW_SHOWNORMAL);
+  ShellOpenFile(Handle(), "", Openhtm->FileName(), SW_SHOWNORMAL);
 }
 
 // ---- the tool windows ----
