@@ -466,6 +466,14 @@ std::string SysErrorReason(int errorCode, bool writing) {
   return SysErrorMessage(errorCode);
 }
 
+std::string FileErrorText(const std::string& what, const std::string& fileName, const std::string& reason) {
+  return what + " \"" + ExpandFileName(fileName) + "\".\n\r" + reason;
+}
+
+std::string FileErrorText(const std::string& what, const std::string& fileName, int error, bool writing) {
+  return FileErrorText(what, fileName, SysErrorReason(error, writing));
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;

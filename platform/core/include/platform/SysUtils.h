@@ -184,6 +184,11 @@ int NotDataFileError(unsigned mode);
 // in Russian, worded for reading or for writing; the rest in the system's
 // own text.
 std::string SysErrorReason(int errorCode, bool writing = false);
+// The user's message of a file that cannot be opened, created or written:
+// `what` (Windows-1251: "Не удаётся создать файл" ...), the full file
+// name in quotes, and on a line of its own the reason (SysErrorReason).
+std::string FileErrorText(const std::string& what, const std::string& fileName, const std::string& reason);
+std::string FileErrorText(const std::string& what, const std::string& fileName, int error, bool writing);
 
 // The %XX escapes of the settings stores: "%" and every byte `escape(u)`
 // names are written as "%" and two capital hexadecimal digits, anything else
