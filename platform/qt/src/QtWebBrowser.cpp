@@ -22,6 +22,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <cerrno>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/Classes.h"
@@ -59,32 +60,43 @@ QUrl UrlFor(const std::string& address) {
 
 // What a page may read of the local files. The engine lets a local page's
 // script read any local file; here a page gets what it shows: the
-// pictures, styles, scripts, fonts, media and frames of its own folder and
-// below (links followed, so that none leads out). A script's own reads
-// (XMLHttpRequest, fetch), pings, prefetches and anything outside the
-// folder are refused. The page itself is what the user or the program
+// pictures, fonts and media of its own folder and below, its styles (.css),
+// scripts (.js) and frames and objects that are pages or pictures (links
+// followed, so that none leads out). A script's own reads (XMLHttpRequest,
+// fetch), pings, prefetches, anything outside the folder, and a frame of a
+// file that is no page (a script could read the text of one from its own
+// folder) are refused. The page itself is what the user or the program
 // opened, from anywhere.
 class QtLocalFileGuard : public QWebEngineUrlRequestInterceptor {
  public:
   using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
   void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-    if (!info.requestUrl().isLocalFile()) return;
+    const QUrl& url = info.requestUrl();
+    if (!url.isLocalFile()) return;
     if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
-    info.block(!Shown(info.resourceType()) || !Within(info.requestUrl(), info.firstPartyUrl()));
+    info.block(!Shown(info.resourceType(), url) || !Within(url, info.firstPartyUrl()));
   }
 
  private:
-  static bool Shown(QWebEngineUrlRequestInfo::ResourceType type) {
+  static bool Shown(QWebEngineUrlRequestInfo::ResourceType type, const QUrl& url) {
+    const QString kind = QFileInfo(url.toLocalFile()).suffix().toLower();
+    auto oneOf = [&kind](std::initializer_list<const char*> kinds) {
+      for (const char* k : kinds)
+        if (kind == QLatin1String(k)) return true;
+      return false;
+    };
     switch (type) {
-      case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
-      case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
-      case QWebEngineUrlRequestInfo::ResourceTypeScript:
+      // Decoded, never handed to a script as text.
       case QWebEngineUrlRequestInfo::ResourceTypeImage:
+      case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
       case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
+      case QWebEngineUrlRequestInfo::ResourceTypeMedia: return true;
+      case QWebEngineUrlRequestInfo::ResourceTypeStylesheet: return oneOf({"css"});
+      case QWebEngineUrlRequestInfo::ResourceTypeScript: return oneOf({"js", "mjs"});
+      case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
       case QWebEngineUrlRequestInfo::ResourceTypeObject:
-      case QWebEngineUrlRequestInfo::ResourceTypeMedia:
-      case QWebEngineUrlRequestInfo::ResourceTypeFavicon: return true;
+        return oneOf({"html", "htm", "xhtml", "shtml", "svg", "png", "gif", "jpg", "jpeg", "bmp", "ico", "webp"});
       default: return false;
     }
   }
