@@ -54,9 +54,12 @@ std::string BaseName(const std::string& path) {
 // A candidate of the program table as an executable path, or "".
 std::string ResolveCandidate(const std::string& candidate) {
   std::string path;
-  if (candidate.rfind("@/", 0) == 0)
+  if (candidate.rfind("@/", 0) == 0) {
+    // With the program's folder unknown, the name would be looked for in
+    // the current folder, where anyone may have put a program of that name.
+    if (ProgramDir().empty()) return std::string();
     path = ProgramDir() + candidate.substr(2);
-  else if (candidate.find('/') != std::string::npos)
+  } else if (candidate.find('/') != std::string::npos)
     path = candidate;
   else
     return FindOnPath(candidate);

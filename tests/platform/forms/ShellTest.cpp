@@ -156,6 +156,20 @@ TEST_F(ShellTest, FileStartsNeverTakeTheNameForAnAddress) {
   std::free(before);
 }
 
+// Where the program's folder is unknown, its own programs are not taken
+// from the current folder.
+TEST_F(ShellTest, WithoutTheProgramFolderItsProgramsAreNotTakenFromTheCurrentFolder) {
+  MakeProgram(dir.Path("brindel-norvane"));
+  char* before = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+  SetProgramDir(std::string());
+  ASSERT_EQ(ProgramDir(), "");
+  EXPECT_EQ(ShellExecuteSilent(nullptr, "open", "Brindel Norvane.exe", "", "", SW_SHOW), SE_ERR_FNF);
+  EXPECT_TRUE(shell.Starts.empty());
+  ASSERT_EQ(::chdir(before), 0);
+  std::free(before);
+}
+
 TEST_F(ShellTest, WindowsProgramsMapToTheirDesktopEquivalents) {
   TUiScriptScope ui;
   ui->ExpectMessage(IDOK, ShellErrorText("calc.exe", SE_ERR_FNF), std::string("calc.exe"));
