@@ -41,6 +41,22 @@ class THideSelectionGuard {
 // Whether the text stays inside one line: such a pattern is found, and such
 // a replacement made, in the lines where they are.
 bool OneLine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
+// Whether a selection edge at byte `at` of the whole text falls inside a
+// line break, between its CR and its LF: the editor, which cannot hold half
+// a break, may then leave two more characters than the text would have.
+bool SplitsABreak(std::string_view text, std::size_t at) {
+  return at > 0 && at < text.size() && text[at - 1] == '\r' && text[at] == '\n';
+}
+// The characters replacing `find` at `at` of the whole text adds (fewer
+// than none when it shrinks), at most: a break's count depends only on the
+// bytes next to it, so the byte on either side is all that is needed.
+std::int64_t GrowthAt(std::string_view text, std::size_t at, std::string_view find, std::string_view replacement) {
+  const std::size_t end = at + find.size();
+  const std::string before = at > 0 ? std::string(1, text[at - 1]) : std::string();
+  const std::string after = end < text.size() ? std::string(1, text[end]) : std::string();
+  return TextChars(before + std::string(replacement) + after) - TextChars(before + std::string(find) + after) +
+         2 * (SplitsABreak(text, at) + SplitsABreak(text, end));
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -454,6 +470,8 @@ void TMainEditCommands::ReplaceOne(const std::string& find, const std::string& r
       }
     }
     if (!found && !FindInLines(finder, current, wrapped)) return;
+    // Inside a line: the text around it is no line break.
+    CheckGrowth(TextChars(replacement) - static_cast<std::int64_t>(find.size()));
     SelectMatchAt(current, find.size());
   } else {
     const std::string text = memo->Text();
@@ -464,6 +482,7 @@ void TMainEditCommands::ReplaceOne(const std::string& find, const std::string& r
     }
     if (current == TTextFinder::npos) current = FindFromSelection(text, finder, wrapped);
     if (current == TTextFinder::npos) return;
+    CheckGrowth(GrowthAt(text, current, find, replacement));
     SelectMatch(current, find.size());
   }
   memo->ReplaceSelection(replacement);
@@ -481,9 +500,8 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
     const std::vector<TBufferCoord> starts = FindAllInLines(*memo->Lines(), finder);
     // Each occurrence changes its line by the same bytes, and no break
     // comes or goes.
-    const auto grown = static_cast<std::int64_t>(starts.size()) *
-                       (static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(find.size()));
-    if (!TextCharsFit(memo->Lines()->TextChars(), grown)) throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
+    CheckGrowth(static_cast<std::int64_t>(starts.size()) *
+                (static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(find.size())));
     memo->ReplaceRuns(starts, static_cast<int>(find.size()), replacement);
     return;
   }
@@ -504,11 +522,14 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
       joined.Add(gap, TextChars(gap));
       joined.Add(replacement, replacementChars);
       from = q + find.size();
-      if (joined.Chars() > MaxTextChars) break;
+      if (joined.Chars() > FHost.TextLimit) break;
     }
     const std::string_view rest(text.data() + from, text.size() - from);
     joined.Add(rest, TextChars(rest));
-    if (joined.Chars() > MaxTextChars) throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
+    // The span replaced runs from the first occurrence to the end of the
+    // last; its ends may fall inside breaks.
+    const std::int64_t chars = joined.Chars() + 2 * (SplitsABreak(text, p) + SplitsABreak(text, from));
+    if (chars > FHost.TextLimit) throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
   }
   const std::size_t first = p;
   std::size_t end = p;
@@ -521,6 +542,11 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
   }
   SelectMatch(first, end - first);
   memo->ReplaceSelection(span);
+}
+
+void TMainEditCommands::CheckGrowth(std::int64_t added) const {
+  if (added > FHost.TextLimit - FHost.Memo->Lines()->TextChars())
+    throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
 }
 
 // ---- edit ----

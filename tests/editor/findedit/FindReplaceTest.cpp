@@ -215,6 +215,47 @@ TEST_F(FindEditTest, ReplaceAllPastTheSizeLimitIsRefusedUnchanged) {
   }
 }
 
+// At the limit exactly a replacement is made, one character past it is
+// refused: Replace and Replace All, in the lines and over the whole text.
+TEST_F(FindEditTest, ReplacementsAreRefusedOneCharacterPastTheLimit) {
+  struct TCase {
+    bool All;
+    const char* Find;
+    const char* Replacement;
+    const char* Result;
+  };
+  const TCase cases[] = {
+      {true, "ab", "abc", "abc\r\nabc"},        {true, "b\r\na", "x\r\n\r\ny", "ax\r\n\r\nyb"},
+      {true, "b\r\n", "\r\r\n", "a\r\n\r\nab"}, {false, "ab", "abc", "abc\r\nab"},
+      {false, "b\r\na", "\n\n", "a\r\n\r\nb"},
+  };
+  TEditCommandsHost host = Commands->Host();
+  for (const TCase& c : cases) {
+    const std::int64_t chars = TextChars(c.Result);
+    for (const std::int64_t limit : {chars, chars - 1}) {
+      host.TextLimit = limit;
+      TMainEditCommands limited(&Window, host);
+      Replace->OnReplace = [&limited](TObject* s) { limited.ReplaceDialog1Replace(s); };
+      Start("ab\r\nab", 0);
+      const std::string label = std::string(c.Find) + " -> " + c.Replacement + ", limit " + std::to_string(limit);
+      try {
+        if (c.All)
+          PressReplaceAll(*Replace, c.Find, c.Replacement);
+        else
+          PressReplace(*Replace, c.Find, c.Replacement);
+        EXPECT_EQ(limit, chars) << label;
+        EXPECT_EQ(Memo->Text(), c.Result) << label;
+      } catch (const ESrcEditTextTooLarge& e) {
+        EXPECT_EQ(limit, chars - 1) << label;
+        EXPECT_EQ(e.Message(), ReplacementTooLargeMessage());
+        EXPECT_EQ(Memo->Text(), "ab\r\nab") << label;
+        EXPECT_FALSE(Memo->Modified()) << label;
+      }
+    }
+  }
+  Replace->OnReplace = [this](TObject* s) { Commands->ReplaceDialog1Replace(s); };
+}
+
 TEST_F(FindEditTest, ReplaceAllLeavesTheTextAroundAlone) {
   Start("keep\r\nab x ab\r\nkeep too", 0);
   Memo->SetBookmark(1, 1, 3);
