@@ -41,21 +41,33 @@ class THideSelectionGuard {
 // Whether the text stays inside one line: such a pattern is found, and such
 // a replacement made, in the lines where they are.
 bool OneLine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
-// Whether a selection edge at byte `at` of the whole text falls inside a
-// line break, between its CR and its LF: the editor, which cannot hold half
-// a break, may then leave two more characters than the text would have.
+// Whether byte `at` of the whole text lies between the CR and the LF of a
+// line break.
 bool SplitsABreak(std::string_view text, std::size_t at) {
   return at > 0 && at < text.size() && text[at - 1] == '\r' && text[at] == '\n';
 }
-// The characters replacing `find` at `at` of the whole text adds (fewer
-// than none when it shrinks), at most: a break's count depends only on the
-// bytes next to it, so the byte on either side is all that is needed.
-std::int64_t GrowthAt(std::string_view text, std::size_t at, std::string_view find, std::string_view replacement) {
-  const std::size_t end = at + find.size();
-  const std::string before = at > 0 ? std::string(1, text[at - 1]) : std::string();
+// A match goes as a span of whole characters: an end of it between the CR
+// and the LF of a break takes the rest of the break in, and the replacement
+// keeps it (the editor holds no half of a break, and would add characters
+// of its own around one).
+void WidenOverBreaks(std::string_view text, std::size_t& start, std::size_t& end, std::string& replacement) {
+  if (SplitsABreak(text, start)) {
+    --start;
+    replacement.insert(0, 1, '\r');
+  }
+  if (SplitsABreak(text, end)) {
+    ++end;
+    replacement += '\n';
+  }
+}
+// The characters replacing bytes start .. end of the whole text adds (fewer
+// than none when it shrinks): a break's count depends only on the bytes
+// next to it, so the byte on either side is all that is needed.
+std::int64_t GrowthAt(std::string_view text, std::size_t start, std::size_t end, const std::string& replacement) {
+  const std::string before = start > 0 ? std::string(1, text[start - 1]) : std::string();
   const std::string after = end < text.size() ? std::string(1, text[end]) : std::string();
-  return TextChars(before + std::string(replacement) + after) - TextChars(before + std::string(find) + after) +
-         2 * (SplitsABreak(text, at) + SplitsABreak(text, end));
+  return TextChars(before + replacement + after) -
+         TextChars(before + std::string(text.substr(start, end - start)) + after);
 }
 }  // namespace
 
@@ -455,6 +467,7 @@ void TMainEditCommands::ReplaceOne(const std::string& find, const std::string& r
   bool wrapped = false;
   // The current match is the selection when it holds the searched text,
   // else the next occurrence from the selection on.
+  std::string put = replacement;
   if (OneLine(find)) {
     // The lines are read where they are.
     const TSrcEditStringList* lines = memo->Lines();
@@ -482,10 +495,12 @@ void TMainEditCommands::ReplaceOne(const std::string& find, const std::string& r
     }
     if (current == TTextFinder::npos) current = FindFromSelection(text, finder, wrapped);
     if (current == TTextFinder::npos) return;
-    CheckGrowth(GrowthAt(text, current, find, replacement));
-    SelectMatch(current, find.size());
+    std::size_t start = current, end = current + find.size();
+    WidenOverBreaks(text, start, end, put);
+    CheckGrowth(GrowthAt(text, start, end, put));
+    SelectMatch(start, end - start);
   }
-  memo->ReplaceSelection(replacement);
+  memo->ReplaceSelection(put);
   // Then the next occurrence after the replaced text (wrapping once).
   FindAndSelect(finder, wrapped);
 }
@@ -526,12 +541,9 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
     }
     const std::string_view rest(text.data() + from, text.size() - from);
     joined.Add(rest, TextChars(rest));
-    // The span replaced runs from the first occurrence to the end of the
-    // last; its ends may fall inside breaks.
-    const std::int64_t chars = joined.Chars() + 2 * (SplitsABreak(text, p) + SplitsABreak(text, from));
-    if (chars > FHost.TextLimit) throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
+    if (joined.Chars() > FHost.TextLimit) throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
   }
-  const std::size_t first = p;
+  std::size_t first = p;
   std::size_t end = p;
   std::string span;
   while (p != TTextFinder::npos) {
@@ -540,6 +552,7 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
     end = p + find.size();
     p = finder.Find(text, end);
   }
+  WidenOverBreaks(text, first, end, span);
   SelectMatch(first, end - first);
   memo->ReplaceSelection(span);
 }

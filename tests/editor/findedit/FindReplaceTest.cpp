@@ -162,6 +162,8 @@ TEST_F(FindEditTest, ReplaceAllIsOnePassOverTheOccurrencesAtTheStart) {
       {"x ab y ab z", "ab", "", "x  y  z"},
       {"ab\r\nab\r\ncd", "ab\r\n", "", "cd"},
       {"one two", "o", "o\r\no", "o\r\none two\r\no"},
+      {"ab\r\nab", "\n", "\nq", "ab\r\nqab"},  // a match from inside a line break
+      {"ab\r\nab", "b\r", "X", "aX\r\nab"},    // one that ends inside it
       {"no match", "zz", "y", "no match"},
       {"abc", "", "y", "abc"},
   };
@@ -227,7 +229,8 @@ TEST_F(FindEditTest, ReplacementsAreRefusedOneCharacterPastTheLimit) {
   const TCase cases[] = {
       {true, "ab", "abc", "abc\r\nabc"},        {true, "b\r\na", "x\r\n\r\ny", "ax\r\n\r\nyb"},
       {true, "b\r\n", "\r\r\n", "a\r\n\r\nab"}, {false, "ab", "abc", "abc\r\nab"},
-      {false, "b\r\na", "\n\n", "a\r\n\r\nb"},
+      {false, "b\r\na", "\n\n", "a\r\n\r\nb"},  {true, "\n", "\nq", "ab\r\nqab"},
+      {false, "b\r", "\r\n\r", "a\r\n\r\nab"},
   };
   TEditCommandsHost host = Commands->Host();
   for (const TCase& c : cases) {
