@@ -713,6 +713,10 @@ void TMainEditCommands::PasteFromSlot(int index) {
   TSrcMemo* memo = FHost.Memo;
   if (memo->ReadOnly()) return;
   const std::string& text = (*FHost.Slots)[static_cast<std::size_t>(index)];
+  // As a paste: the selection it replaces still counted (a refusal near the
+  // limit errs on the safe side).
+  if (TextChars(text) > FHost.TextLimit - memo->Lines()->TextChars())
+    throw ESrcEditTextTooLarge(SlotTooLargeMessage(index + 1));
   // Each paste is an undo step of its own: a plain insertion would join
   // the insertions before it when the control groups like changes.
   if (!memo->HasSelection() && !text.empty() && memo->HasOption(eoGroupUndo) && memo->UndoList()->CanUndo())

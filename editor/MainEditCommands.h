@@ -83,8 +83,9 @@ struct TEditCommandsHost {
   std::function<void()> ShowGoToLine;
   std::function<void()> ShowIndent;
   std::function<void()> ShowClipboardViewer;
-  // The most characters a replacement may leave in the document: what the
-  // editor's positions hold (MaxTextChars); tests lower it.
+  // The most characters a replacement or a slot's paste may leave in the
+  // document: what the editor's positions hold (MaxTextChars); tests lower
+  // it.
   std::int64_t TextLimit = MaxTextChars;
 };
 

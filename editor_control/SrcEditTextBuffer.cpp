@@ -335,6 +335,11 @@ std::string ReplacementTooLargeMessage() {
   return Ansi("Замена не сделана: документ стал бы слишком велик для редактора. ") + TextLimitText();
 }
 
+std::string SlotTooLargeMessage(int slot) {
+  return Ansi("Текст слота ") + std::to_string(slot) +
+         Ansi(" не вставлен: документ стал бы слишком велик для редактора. ") + TextLimitText();
+}
+
 // --- construction -------------------------------------------------------------
 
 TSrcEditStringList::TSrcEditStringList() { FTabExpander = SelectTabExpander(FTabWidth); }

@@ -45,11 +45,12 @@ class TJoinedTextChars {
   char FLast = 0;
 };
 // The messages of a text refused for its size: of a file to open, of a
-// file to insert (no name: the clipboard's text), and of a replacement of
-// every occurrence.
+// file to insert (no name: the clipboard's text), of a replacement, and of
+// the text of a private clipboard slot (1 to 10).
 std::string FileTooLargeMessage(const std::string& fileName);
 std::string InsertionTooLargeMessage(const std::string& fileName = std::string());
 std::string ReplacementTooLargeMessage();
+std::string SlotTooLargeMessage(int slot);
 
 // Per-line flags.
 enum TSrcEditLineFlag : std::uint8_t { lfHasTabs = 1, lfHasNoTabs = 2, lfWidthUnknown = 4 };
