@@ -41,6 +41,34 @@ class THideSelectionGuard {
 // Whether the text stays inside one line: such a pattern is found, and such
 // a replacement made, in the lines where they are.
 bool OneLine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
+// Whether byte `at` of the whole text lies between the CR and the LF of a
+// line break.
+bool SplitsABreak(std::string_view text, std::size_t at) {
+  return at > 0 && at < text.size() && text[at - 1] == '\r' && text[at] == '\n';
+}
+// A match goes as a span of whole characters: an end of it between the CR
+// and the LF of a break takes the rest of the break in, and the replacement
+// keeps it (the editor holds no half of a break, and would add characters
+// of its own around one).
+void WidenOverBreaks(std::string_view text, std::size_t& start, std::size_t& end, std::string& replacement) {
+  if (SplitsABreak(text, start)) {
+    --start;
+    replacement.insert(0, 1, '\r');
+  }
+  if (SplitsABreak(text, end)) {
+    ++end;
+    replacement += '\n';
+  }
+}
+// The characters replacing bytes start .. end of the whole text adds (fewer
+// than none when it shrinks): a break's count depends only on the bytes
+// next to it, so the byte on either side is all that is needed.
+std::int64_t GrowthAt(std::string_view text, std::size_t start, std::size_t end, const std::string& replacement) {
+  const std::string before = start > 0 ? std::string(1, text[start - 1]) : std::string();
+  const std::string after = end < text.size() ? std::string(1, text[end]) : std::string();
+  return TextChars(before + replacement + after) -
+         TextChars(before + std::string(text.substr(start, end - start)) + after);
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -439,6 +467,7 @@ void TMainEditCommands::ReplaceOne(const std::string& find, const std::string& r
   bool wrapped = false;
   // The current match is the selection when it holds the searched text,
   // else the next occurrence from the selection on.
+  std::string put = replacement;
   if (OneLine(find)) {
     // The lines are read where they are.
     const TSrcEditStringList* lines = memo->Lines();
@@ -454,6 +483,8 @@ void TMainEditCommands::ReplaceOne(const std::string& find, const std::string& r
       }
     }
     if (!found && !FindInLines(finder, current, wrapped)) return;
+    // Inside a line: the text around it is no line break.
+    CheckGrowth(TextChars(replacement) - static_cast<std::int64_t>(find.size()));
     SelectMatchAt(current, find.size());
   } else {
     const std::string text = memo->Text();
@@ -464,9 +495,12 @@ void TMainEditCommands::ReplaceOne(const std::string& find, const std::string& r
     }
     if (current == TTextFinder::npos) current = FindFromSelection(text, finder, wrapped);
     if (current == TTextFinder::npos) return;
-    SelectMatch(current, find.size());
+    std::size_t start = current, end = current + find.size();
+    WidenOverBreaks(text, start, end, put);
+    CheckGrowth(GrowthAt(text, start, end, put));
+    SelectMatch(start, end - start);
   }
-  memo->ReplaceSelection(replacement);
+  memo->ReplaceSelection(put);
   // Then the next occurrence after the replaced text (wrapping once).
   FindAndSelect(finder, wrapped);
 }
@@ -478,7 +512,12 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
   if (OneLine(find) && OneLine(replacement)) {
     // Neither holds a line break: the occurrences are found in the lines
     // where they are, and only the lines holding one are stored again.
-    memo->ReplaceRuns(FindAllInLines(*memo->Lines(), finder), static_cast<int>(find.size()), replacement);
+    const std::vector<TBufferCoord> starts = FindAllInLines(*memo->Lines(), finder);
+    // Each occurrence changes its line by the same bytes, and no break
+    // comes or goes.
+    CheckGrowth(static_cast<std::int64_t>(starts.size()) *
+                (static_cast<std::int64_t>(replacement.size()) - static_cast<std::int64_t>(find.size())));
+    memo->ReplaceRuns(starts, static_cast<int>(find.size()), replacement);
     return;
   }
   const std::string text = memo->Text();
@@ -487,7 +526,24 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
   // as one replacement (one undo step), the text around it untouched.
   std::size_t p = finder.Find(text, 0);
   if (p == TTextFinder::npos) return;
-  const std::size_t first = p;
+  // The text it would give is counted first, so that one that the editor
+  // cannot hold is refused before anything is built or changed.
+  {
+    const std::int64_t replacementChars = TextChars(replacement);
+    TJoinedTextChars joined;
+    std::size_t from = 0;
+    for (std::size_t q = p; q != TTextFinder::npos; q = finder.Find(text, from)) {
+      const std::string_view gap(text.data() + from, q - from);
+      joined.Add(gap, TextChars(gap));
+      joined.Add(replacement, replacementChars);
+      from = q + find.size();
+      if (joined.Chars() > FHost.TextLimit) break;
+    }
+    const std::string_view rest(text.data() + from, text.size() - from);
+    joined.Add(rest, TextChars(rest));
+    if (joined.Chars() > FHost.TextLimit) throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
+  }
+  std::size_t first = p;
   std::size_t end = p;
   std::string span;
   while (p != TTextFinder::npos) {
@@ -496,8 +552,14 @@ void TMainEditCommands::ReplaceAll(const std::string& find, const std::string& r
     end = p + find.size();
     p = finder.Find(text, end);
   }
+  WidenOverBreaks(text, first, end, span);
   SelectMatch(first, end - first);
   memo->ReplaceSelection(span);
+}
+
+void TMainEditCommands::CheckGrowth(std::int64_t added) const {
+  if (added > FHost.TextLimit - FHost.Memo->Lines()->TextChars())
+    throw ESrcEditTextTooLarge(ReplacementTooLargeMessage());
 }
 
 // ---- edit ----
@@ -651,6 +713,10 @@ void TMainEditCommands::PasteFromSlot(int index) {
   TSrcMemo* memo = FHost.Memo;
   if (memo->ReadOnly()) return;
   const std::string& text = (*FHost.Slots)[static_cast<std::size_t>(index)];
+  // As a paste: the selection it replaces still counted (a refusal near the
+  // limit errs on the safe side).
+  if (TextChars(text) > FHost.TextLimit - memo->Lines()->TextChars())
+    throw ESrcEditTextTooLarge(SlotTooLargeMessage(index + 1));
   // Each paste is an undo step of its own: a plain insertion would join
   // the insertions before it when the control groups like changes.
   if (!memo->HasSelection() && !text.empty() && memo->HasOption(eoGroupUndo) && memo->UndoList()->CanUndo())

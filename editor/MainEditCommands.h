@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SrcEditTextBuffer.h"
 #include "SrcEditTypes.h"
 #include "platform/Classes.h"
 #include "platform/Win32.h"
@@ -82,6 +83,10 @@ struct TEditCommandsHost {
   std::function<void()> ShowGoToLine;
   std::function<void()> ShowIndent;
   std::function<void()> ShowClipboardViewer;
+  // The most characters a replacement or a slot's paste may leave in the
+  // document: what the editor's positions hold (MaxTextChars); tests lower
+  // it.
+  std::int64_t TextLimit = MaxTextChars;
 };
 
 class TMainEditCommands : public TComponent {
@@ -159,6 +164,9 @@ class TMainEditCommands : public TComponent {
   // first when asked); false when there is none.
   bool FindAndSelect(const TTextFinder& finder, bool& wrapped, bool showSelection = false);
   void ReplaceOne(const std::string& find, const std::string& replacement);
+  // Raises ESrcEditTextTooLarge when `added` characters more would pass
+  // TextLimit.
+  void CheckGrowth(std::int64_t added) const;
   void ReplaceAll(const std::string& find, const std::string& replacement);
 
   TEditCommandsHost FHost;

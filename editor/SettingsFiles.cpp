@@ -11,6 +11,7 @@
 #include "platform/Forms.h"
 #include "platform/IniFiles.h"
 #include "platform/Monitors.h"
+#include "platform/SysUtils.h"
 
 namespace {
 
@@ -57,16 +58,20 @@ TRect PlaceOnDesktop(int left, int top, int width, int height, TSize minSize) {
 }
 
 bool WriteSettingsFile(const std::string& fileName, const std::function<void(TIniFile&)>& write) {
+  std::string reason;
   try {
     TIniFile ini(fileName);
     write(ini);
     return true;
+  } catch (const EIniFileException& e) {
+    if (e.ErrorCode) reason = SysErrorReason(e.ErrorCode, true);
   } catch (const std::exception&) {}
   // Told once for the file, whatever key failed first; the program goes on
   // (at exit: ends).
   try {
-    MessageBox(nullptr, Ansi("Не удалось сохранить настройки в файл\r\n") + fileName, ProgramTitle,
-               MB_OK | MB_ICONERROR);
+    MessageBox(nullptr,
+               Ansi("Не удалось сохранить настройки в файл\r\n") + fileName + (reason.empty() ? "" : "\r\n" + reason),
+               ProgramTitle, MB_OK | MB_ICONERROR);
   } catch (...) {}
   return false;
 }

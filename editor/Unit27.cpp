@@ -1,6 +1,7 @@
 #include "Unit27.h"
 
 #include "ExplorerGroup.h"
+#include "FileWrites.h"
 #include "FormRows.h"
 #include "SrcMemo.h"
 #include "Unit24.h"
@@ -145,7 +146,7 @@ void TForm27::Button3Click(TObject*) {
   const std::string path = SaveDialog1->FileName();
   if (Zod2uAppForm && !Zod2uAppForm->ConfirmOverwrite(path)) return;
   // The old file stays whole when the write fails (the error box says why).
-  Memo1->Lines()->SaveToFile(path);
+  WriteLinesFile(Memo1->Lines(), path);
 }
 
 void TForm27::Button4Click(TObject*) { OpenScriptFolder(); }
@@ -157,10 +158,8 @@ std::string TForm27::PreviewFileName() const {
 
 void TForm27::Button8Click(TObject*) {
   const std::string path = PreviewFileName();
-  // A failing write raises: the error box, and no preview. Never through a
-  // link nor into a file of another user.
-  CheckOwnFile(path);
-  Memo1->Lines()->SaveToFile(path);
+  // A failing write raises: the error box, and no preview.
+  WriteOwnCopy(Memo1->Lines(), path);
   if (!Form24) return;
   Form24->WebBrowser1->Navigate(path);
   Form24->Show();

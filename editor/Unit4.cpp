@@ -1,5 +1,6 @@
 #include "Unit4.h"
 
+#include "FileWrites.h"
 #include "FormRows.h"
 #include "HtmlColors.h"
 #include "W2kMain.h"
@@ -96,7 +97,7 @@ void TForm4::Button3Click(TObject*) {
 void TForm4::Button4Click(TObject*) {
   TSaveDialog* save = Zod2uAppForm->SaveDialog;
   if (!save->Execute() || !Zod2uAppForm->ConfirmOverwrite(save->FileName())) return;
-  RichEdit2->Lines()->SaveToFile(save->FileName());
+  WriteLinesFile(RichEdit2->Lines(), save->FileName());
 }
 
 void TForm4::Button5Click(TObject*) {

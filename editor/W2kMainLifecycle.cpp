@@ -93,7 +93,9 @@ void TZod2uAppForm::ApplyCommandLineFile() {
   if (FCommandLineTried) return;
   FCommandLineTried = true;
   if (ParamCount() < 1) return;
-  std::string path = ParamStr(1);
+  // The document's names hold the whole path: the file stays the same one
+  // whatever its name looks like and whatever the current folder becomes.
+  std::string path = ExpandFileName(ParamStr(1));
   // A name the code page cannot hold would be read as another file.
   if (!AnsiHoldsFileName(SysParamStr(1))) {
     LastAnswer = static_cast<uint16_t>(

@@ -6,6 +6,7 @@
 // start that fails is reported by the shell's own error box, so the
 // commands ignore the result. An input box the user cancels ends its
 // command.
+#include "FileWrites.h"
 #include "InternetLinks.h"
 #include "SrcEditTextBuffer.h"
 #include "SrcMemo.h"
@@ -56,11 +57,8 @@ std::string TZod2uAppForm::PreviewCopyPath() const {
 
 void TZod2uAppForm::N201Click(TObject*) {
   const std::string path = PreviewCopyPath();
-  // A failing write raises: the error box, and no browser window. The copy
-  // lands beside the user's files, never through a link nor into a file of
-  // another user.
-  CheckOwnFile(path);
-  Memo1->Lines()->SaveToFile(path);
+  // A failing write raises: the error box, and no browser window.
+  WriteOwnCopy(Memo1->Lines(), path);
   ShowBrowser(path, nullptr);
 }
 
@@ -87,13 +85,14 @@ void TZod2uAppForm::N277Click(TObject*) {
     MessageBox(Handle(), Ansi("Пожалуйста, сохраните этот документ перед просмотром."), ProgramTitle, MB_ICONWARNING);
     return;
   }
-  // A saved page is shown, never run, whatever its mode and first line.
-  ShellOpenDocument(Form6 ? Form6->Handle() : nullptr, "", DocName, SW_SHOWNORMAL);
+  // A saved page is shown, never run, whatever its mode and first line,
+  // and is the file whatever its name looks like.
+  ShellOpenFile(Form6 ? Form6->Handle() : nullptr, "", DocName, SW_SHOWNORMAL);
 }
 
 void TZod2uAppForm::N408Click(TObject*) {
   if (!Openhtm->Execute()) return;
-  ShellOpenDocument(Handle(), "", Openhtm->FileName(), SW_SHOWNORMAL);
+  ShellOpenFile(Handle(), "", Openhtm->FileName(), SW_SHOWNORMAL);
 }
 
 // ---- the tool windows ----

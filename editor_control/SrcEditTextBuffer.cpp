@@ -311,28 +311,33 @@ std::int64_t TextChars(std::string_view bytes) {
   return chars;
 }
 
-std::string FileTooLargeMessage(const std::string& fileName) {
-  return Ansi("Файл \"") + fileName +
-         Ansi(
-             "\" не открыт: он слишком велик для редактора. В документе может быть не больше 2 147 483 647 "
-             "знаков (перевод строки считается за два знака).");
-}
-
 namespace {
 
-std::string TextTooLargeMessage() {
-  return Ansi(
-      "Текст слишком велик для редактора. В документе может быть не больше 2 147 483 647 знаков "
-      "(перевод строки считается за два знака).");
+// What every refusal of a text for its size ends with.
+std::string TextLimitText() {
+  return Ansi("В документе может быть не больше 2 147 483 647 знаков (перевод строки считается за два знака).");
 }
+
+std::string TextTooLargeMessage() { return Ansi("Текст слишком велик для редактора. ") + TextLimitText(); }
 
 }  // namespace
 
+std::string FileTooLargeMessage(const std::string& fileName) {
+  return Ansi("Файл \"") + fileName + Ansi("\" не открыт: он слишком велик для редактора. ") + TextLimitText();
+}
+
 std::string InsertionTooLargeMessage(const std::string& fileName) {
   const std::string what = fileName.empty() ? Ansi("Текст из буфера обмена") : Ansi("Документ \"") + fileName + "\"";
-  return what + Ansi(
-                    " не вставлен: документ стал бы слишком велик для редактора. В документе может быть не больше "
-                    "2 147 483 647 знаков (перевод строки считается за два знака).");
+  return what + Ansi(" не вставлен: документ стал бы слишком велик для редактора. ") + TextLimitText();
+}
+
+std::string ReplacementTooLargeMessage() {
+  return Ansi("Замена не сделана: документ стал бы слишком велик для редактора. ") + TextLimitText();
+}
+
+std::string SlotTooLargeMessage(int slot) {
+  return Ansi("Текст слота ") + std::to_string(slot) +
+         Ansi(" не вставлен: документ стал бы слишком велик для редактора. ") + TextLimitText();
 }
 
 // --- construction -------------------------------------------------------------

@@ -28,10 +28,29 @@ constexpr std::int64_t MaxTextChars = 0x7FFFFFFF;
 std::int64_t TextChars(std::string_view bytes);
 // Whether `added` characters more still fit a text of `chars`.
 inline bool TextCharsFit(std::int64_t chars, std::int64_t added) { return added <= MaxTextChars - chars; }
-// The messages of a text refused for its size: of a file to open, and of a
-// file to insert (no name: the clipboard's text).
+// The characters of a text put together piece by piece, each piece given
+// with its TextChars: a CR that ends one piece and an LF that starts the
+// next are one break, not two.
+class TJoinedTextChars {
+ public:
+  void Add(std::string_view piece, std::int64_t pieceChars) {
+    if (piece.empty()) return;
+    FChars += pieceChars - (FLast == '\r' && piece.front() == '\n' ? 2 : 0);
+    FLast = piece.back();
+  }
+  std::int64_t Chars() const { return FChars; }
+
+ private:
+  std::int64_t FChars = 0;
+  char FLast = 0;
+};
+// The messages of a text refused for its size: of a file to open, of a
+// file to insert (no name: the clipboard's text), of a replacement, and of
+// the text of a private clipboard slot (1 to 10).
 std::string FileTooLargeMessage(const std::string& fileName);
 std::string InsertionTooLargeMessage(const std::string& fileName = std::string());
+std::string ReplacementTooLargeMessage();
+std::string SlotTooLargeMessage(int slot);
 
 // Per-line flags.
 enum TSrcEditLineFlag : std::uint8_t { lfHasTabs = 1, lfHasNoTabs = 2, lfWidthUnknown = 4 };

@@ -252,10 +252,6 @@ void THandleStream::SetSize(std::int64_t newSize) {
 // --- TFileStream ------------------------------------------------------------------
 
 namespace {
-// The user's message of a file that cannot be opened or created.
-std::string FileErrorText(const char* what, const std::string& fileName, int error, bool writing) {
-  return Ansi(what) + " \"" + ExpandFileName(fileName) + "\".\n\r" + SysErrorReason(error, writing);
-}
 
 // Opens an existing file without ever waiting: a name that is not a file of
 // data (a pipe would wait for a writer, a device may act on being opened) is
@@ -291,14 +287,14 @@ TFileStream::TFileStream(const std::string& fileName, Word mode) : THandleStream
       if (FHandle >= 0) return;
       e = errno;
     }
-    throw EFCreateError(FileErrorText("Не удаётся создать файл", fileName, e, true), e);
+    throw EFCreateError(FileErrorText(Ansi("Не удаётся создать файл"), fileName, e, true), e);
   }
   int access = mode & 3;
   int flags = access == fmOpenWrite ? O_WRONLY : (access == fmOpenReadWrite ? O_RDWR : O_RDONLY);
   FHandle = OpenDataFile(sysName, flags);
   if (FHandle < 0) {
     int e = errno;
-    throw EFOpenError(FileErrorText("Не удаётся открыть файл", fileName, e, access != fmOpenRead), e);
+    throw EFOpenError(FileErrorText(Ansi("Не удаётся открыть файл"), fileName, e, access != fmOpenRead), e);
   }
 }
 

@@ -54,9 +54,12 @@ std::string BaseName(const std::string& path) {
 // A candidate of the program table as an executable path, or "".
 std::string ResolveCandidate(const std::string& candidate) {
   std::string path;
-  if (candidate.rfind("@/", 0) == 0)
+  if (candidate.rfind("@/", 0) == 0) {
+    // With the program's folder unknown, the name would be looked for in
+    // the current folder, where anyone may have put a program of that name.
+    if (ProgramDir().empty()) return std::string();
     path = ProgramDir() + candidate.substr(2);
-  else if (candidate.find('/') != std::string::npos)
+  } else if (candidate.find('/') != std::string::npos)
     path = candidate;
   else
     return FindOnPath(candidate);
@@ -198,8 +201,8 @@ TShellStart ResolveShellStart(HWND owner, const std::string& verb, const std::st
   return s;
 }
 
-TShellStart ResolveDocumentStart(HWND owner, const std::string& verb, const std::string& file, int showCmd,
-                                 intptr_t& error) {
+TShellStart ResolveFileStart(HWND owner, const std::string& verb, const std::string& file, int showCmd,
+                             intptr_t& error) {
   TShellStart s;
   s.Owner = owner;
   s.Verb = verb;
@@ -207,12 +210,6 @@ TShellStart ResolveDocumentStart(HWND owner, const std::string& verb, const std:
   error = 0;
   if (file.empty()) {
     error = SE_ERR_FNF;
-  } else if (HasUrlScheme(file)) {
-    s.Kind = TShellStart::skUrl;
-    s.Target = file;
-  } else if (LowerAscii(file.substr(0, 4)) == "www." && !FileExists(file) && !DirectoryExists(file)) {
-    s.Kind = TShellStart::skUrl;
-    s.Target = "http://" + file;
   } else if (DirectoryExists(file)) {
     s.Kind = TShellStart::skFolder;
     s.Target = ExpandFileName(file);
@@ -223,6 +220,20 @@ TShellStart ResolveDocumentStart(HWND owner, const std::string& verb, const std:
   } else {
     error = MissingError(file);
   }
+  return s;
+}
+
+TShellStart ResolveDocumentStart(HWND owner, const std::string& verb, const std::string& file, int showCmd,
+                                 intptr_t& error) {
+  const bool www = LowerAscii(file.substr(0, 4)) == "www." && !FileExists(file) && !DirectoryExists(file);
+  if (!HasUrlScheme(file) && !www) return ResolveFileStart(owner, verb, file, showCmd, error);
+  TShellStart s;
+  s.Owner = owner;
+  s.Verb = verb;
+  s.ShowCmd = showCmd;
+  error = 0;
+  s.Kind = TShellStart::skUrl;
+  s.Target = www ? "http://" + file : file;
   return s;
 }
 
@@ -282,6 +293,12 @@ intptr_t ShellExecute(HWND owner, const std::string& verb, const std::string& fi
 intptr_t ShellOpenDocument(HWND owner, const std::string& verb, const std::string& file, int showCmd) {
   intptr_t error = 0;
   TShellStart s = ResolveDocumentStart(owner, verb, file, showCmd, error);
+  return StartResolved(s, error, owner, file);
+}
+
+intptr_t ShellOpenFile(HWND owner, const std::string& verb, const std::string& file, int showCmd) {
+  intptr_t error = 0;
+  TShellStart s = ResolveFileStart(owner, verb, file, showCmd, error);
   return StartResolved(s, error, owner, file);
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <sys/auxv.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -465,6 +466,14 @@ std::string SysErrorReason(int errorCode, bool writing) {
   return SysErrorMessage(errorCode);
 }
 
+std::string FileErrorText(const std::string& what, const std::string& fileName, const std::string& reason) {
+  return what + " \"" + ExpandFileName(fileName) + "\".\n\r" + reason;
+}
+
+std::string FileErrorText(const std::string& what, const std::string& fileName, int error, bool writing) {
+  return FileErrorText(what, fileName, SysErrorReason(error, writing));
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -646,13 +655,29 @@ TProgramInfo& Program() {
   static TProgramInfo p;
   return p;
 }
-std::string ExecutablePath() {
+std::string FindExecutableFile() {
   std::vector<char> buf(4096);
-  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return std::string();
-  return AnsiFileName(std::string(buf.data(), static_cast<std::size_t>(n)));
+  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n > 0) return std::string(buf.data(), static_cast<std::size_t>(n));
+  // The name execve was given: relative names are taken against the folder
+  // the program started in, hence the search before main.
+  const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  char* real = started ? ::realpath(started, nullptr) : nullptr;
+  std::string path = real ? real : "";
+  std::free(real);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  return path;
 }
+const std::string& StartedExecutable() {
+  static const std::string file = FindExecutableFile();
+  return file;
+}
+[[maybe_unused]] const bool gExecutableFound = !StartedExecutable().empty();
+std::string ExecutablePath() { return AnsiFileName(ExecutableFile()); }
 }  // namespace
+
+std::string ExecutableFile() { return StartedExecutable(); }
 
 std::string ProgramDir() {
   TProgramInfo& p = Program();

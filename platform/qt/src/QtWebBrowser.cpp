@@ -9,17 +9,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QOpenGLContext>
-#include <QSurfaceFormat>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <cerrno>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/Classes.h"
@@ -55,6 +58,58 @@ QUrl UrlFor(const std::string& address) {
   return QUrl::fromLocalFile(QFileName(path));
 }
 
+// What a page may read of the local files. The engine lets a local page's
+// script read any local file; here a page gets what it shows: the
+// pictures, fonts and media of its own folder and below, its styles (.css),
+// scripts (.js) and frames and objects that are pages or pictures (links
+// followed, so that none leads out). A script's own reads (XMLHttpRequest,
+// fetch), pings, prefetches, anything outside the folder, and a frame of a
+// file that is no page (a script could read the text of one from its own
+// folder) are refused. The page itself is what the user or the program
+// opened, from anywhere.
+class QtLocalFileGuard : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+    const QUrl& url = info.requestUrl();
+    if (!url.isLocalFile()) return;
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) return;
+    info.block(!Shown(info.resourceType(), url) || !Within(url, info.firstPartyUrl()));
+  }
+
+ private:
+  static bool Shown(QWebEngineUrlRequestInfo::ResourceType type, const QUrl& url) {
+    const QString kind = QFileInfo(url.toLocalFile()).suffix().toLower();
+    auto oneOf = [&kind](std::initializer_list<const char*> kinds) {
+      for (const char* k : kinds)
+        if (kind == QLatin1String(k)) return true;
+      return false;
+    };
+    switch (type) {
+      // Decoded, never handed to a script as text.
+      case QWebEngineUrlRequestInfo::ResourceTypeImage:
+      case QWebEngineUrlRequestInfo::ResourceTypeFavicon:
+      case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
+      case QWebEngineUrlRequestInfo::ResourceTypeMedia: return true;
+      case QWebEngineUrlRequestInfo::ResourceTypeStylesheet: return oneOf({"css"});
+      case QWebEngineUrlRequestInfo::ResourceTypeScript: return oneOf({"js", "mjs"});
+      case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+      case QWebEngineUrlRequestInfo::ResourceTypeObject:
+        return oneOf({"html", "htm", "xhtml", "shtml", "svg", "png", "gif", "jpg", "jpeg", "bmp", "ico", "webp"});
+      default: return false;
+    }
+  }
+  // Whether the file lies in the folder of the page (or below it).
+  static bool Within(const QUrl& file, const QUrl& page) {
+    if (!page.isLocalFile()) return false;
+    const QString folder = QFileInfo(QFileInfo(page.toLocalFile()).absolutePath()).canonicalFilePath();
+    const QString path = QFileInfo(file.toLocalFile()).canonicalFilePath();
+    if (folder.isEmpty() || path.isEmpty()) return false;
+    return path.startsWith(folder == QLatin1String("/") ? folder : folder + QLatin1Char('/'));
+  }
+};
+
 class QtWebBrowserEngine : public QObject, public IWebBrowserEngine {
  public:
   explicit QtWebBrowserEngine(TWebBrowser* browser) : FBrowser(browser) {
@@ -65,6 +120,7 @@ class QtWebBrowserEngine : public QObject, public IWebBrowserEngine {
     // The program's pages are Windows-1251; a page that names no encoding
     // is read so.
     FView->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
+    FView->page()->setUrlRequestInterceptor(new QtLocalFileGuard(FView->page()));
     if (host) {
       FView->setGeometry(host->rect());
       host->installEventFilter(this);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <QDeadlineTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -229,6 +230,24 @@ TEST_F(PreviewTest, TheOutsideBrowserTakesOnlyASavedUnchangedDocument) {
   Ui().ExpectFileDialog(false, AnsiPath("other.htm"));
   m->N408Click(nullptr);
   EXPECT_EQ(Only().Target, AnsiPath("other.htm"));
+}
+
+// A document is the file whatever its name looks like: one named on the
+// command line as "http:x.html" (relative) starts as that file, by its
+// whole path, not as an address.
+TEST_F(PreviewTest, TheOutsideBrowserStartsTheFileWhateverItsNameLooksLike) {
+  WriteFileBytes(OsPath("http:x.html"), "<p>x</p>");
+  char* before = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(OsPath("").c_str()), 0);
+  SetArguments({"http:x.html"});
+  Start();
+  ASSERT_EQ(::chdir(before), 0);
+  std::free(before);
+  EXPECT_EQ(Main()->Memo1->Text(), "<p>x</p>");
+  Main()->N277Click(nullptr);
+  const TShellStart s = Only();
+  EXPECT_EQ(s.Kind, TShellStart::skDocument);
+  EXPECT_EQ(s.Target, AnsiPath("http:x.html"));
 }
 
 // A saved page that happens to be an executable script is shown, never

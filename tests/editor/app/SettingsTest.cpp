@@ -109,8 +109,8 @@ TEST_F(EditorAppTest, PlacesOffTheDesktopComeOntoItAndTheProgramStillEnds) {
   SetMonitorBackend(nullptr);
 }
 
-// Neither settings file can be written: each is named in one error box,
-// and the program still ends.
+// Neither settings file can be written: each is named in one error box
+// with the reason, and the program still ends.
 TEST_F(EditorAppTest, SettingsThatCannotBeWrittenAreReportedOncePerFile) {
   Start();
   ForceDirectories(AnsiPath("Config files/velmoraset.ini"));
@@ -124,6 +124,7 @@ TEST_F(EditorAppTest, SettingsThatCannotBeWrittenAreReportedOncePerFile) {
     EXPECT_EQ(r.Icon, TUiIcon::Error);
     EXPECT_EQ(r.Caption, "Brindel Quillet Studio");
     EXPECT_EQ(r.Text.find(Ansi("Не удалось сохранить настройки")), 0u) << r.Text;
+    EXPECT_NE(r.Text.find("\r\n" + Ansi("На месте файла находится папка.")), std::string::npos) << r.Text;
     for (const char* file : {"velmoraset.ini", "smallbarset.ini"})
       if (r.Text.find(AnsiPath(std::string("Config files/") + file)) != std::string::npos) named.push_back(file);
   }

@@ -2,13 +2,17 @@
 // pop-up inserts and the caret, insert through the clipboard (and nothing
 // with an empty view), where "~temp.html" goes, saving with the overwrite
 // question, and the failure cases.
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include <filesystem>
 
 #include "BrowsersFixture.h"
 #include "Unit24.h"
 #include "Unit27.h"
+#include "W2kMain.h"
 #include "platform/Clipboard.h"
 #include "platform/testing/RecordingWebBrowser.h"
 
@@ -184,6 +188,83 @@ TEST_F(ScriptLibraryTest, PreviewIsNeverWrittenThroughALink) {
   EXPECT_NE(Ui().History().back().Text.find(AnsiPath("~temp.html")), std::string::npos) << Ui().History().back().Text;
   EXPECT_EQ(ReadFileBytes(OsPath("victim.txt")), "victim's");
   EXPECT_EQ(Navigations().size(), before);
+}
+
+// The preview copies and the script library's save tell a refusal in the
+// user's words: the file, and why, as the document's own save does.
+TEST_F(ScriptLibraryTest, RefusedWritesNameTheFileAndTheReasonInRussian) {
+  ForceDirectories(AnsiPath("site"));
+  WriteFileBytes(OsPath("victim.txt"), "victim's");
+  WriteFileBytes(OsPath("blocked"), "a file, not a folder");
+  Start();
+  Main()->OpenDialog->SetFileName(AnsiPath("site/index.html"));
+  Ui().ExpectFileDialog(false, AnsiPath("site/s.js"));
+  Form27->OpenDialog1->Execute();
+  const std::string copy = AnsiPath("site/") + PreviewCopyName();
+  const std::string temp = AnsiPath("site/~temp.html");
+  struct TWriter {
+    std::function<void()> Run;
+    std::string Path;
+  };
+  // Each answers the refusal's box.
+  const TWriter writers[] = {
+      {[&] {
+         Ui().ExpectMessage(IDOK);
+         RunGuarded(Main(), "N201Click");
+       },
+       copy},
+      {[&] {
+         Ui().ExpectMessage(IDOK);
+         RunGuarded(Form27, "Button8Click");
+       },
+       temp},
+      {[&] {
+         Ui().ExpectFileDialog(true, temp).ExpectMessage(IDYES).ExpectMessage(IDOK);
+         RunGuarded(Form27, "Button3Click");
+       },
+       temp},
+  };
+  struct TObstacle {
+    const char* Name;
+    std::function<void(const std::string&)> Make;
+    const char* Reason;
+  };
+  const TObstacle obstacles[] = {
+      {"a pipe", [](const std::string& os) { ASSERT_EQ(::mkfifo(os.c_str(), 0600), 0); },
+       "Это не файл с данными, а канал, сокет или устройство."},
+      {"a folder", [](const std::string& os) { ASSERT_EQ(::mkdir(os.c_str(), 0700), 0); },
+       "На месте файла находится папка."},
+  };
+  for (const TWriter& w : writers) {
+    for (const TObstacle& o : obstacles) {
+      const std::string os = SysFileName(w.Path);
+      o.Make(os);
+      w.Run();
+      EXPECT_EQ(Ui().History().back().Text, FileErrorText(Ansi("Не удаётся создать файл"), w.Path, Ansi(o.Reason)))
+          << w.Path << ", " << o.Name;
+      EXPECT_EQ(Ui().History().back().Icon, TUiIcon::Error);
+      ::rmdir(os.c_str());
+      ::unlink(os.c_str());
+    }
+  }
+  // A link at a preview copy's name is refused for what it is.
+  for (int i = 0; i < 2; ++i) {
+    const std::string os = SysFileName(writers[i].Path);
+    ASSERT_EQ(::symlink(OsPath("victim.txt").c_str(), os.c_str()), 0);
+    writers[i].Run();
+    EXPECT_EQ(Ui().History().back().Text, FileErrorText(Ansi("Не удаётся создать файл"), writers[i].Path,
+                                                        Ansi("На месте файла находится символическая ссылка.")));
+    ::unlink(os.c_str());
+  }
+  EXPECT_EQ(ReadFileBytes(OsPath("victim.txt")), "victim's");
+  // A folder that cannot be: the missing folder, in Russian.
+  Main()->OpenDialog->SetFileName(AnsiPath("blocked/index.html"));
+  Ui().ExpectMessage(IDOK);
+  RunGuarded(Main(), "N201Click");
+  EXPECT_EQ(Ui().History().back().Text,
+            FileErrorText(Ansi("Не удаётся создать файл"), AnsiPath("blocked/") + PreviewCopyName(),
+                          Ansi("Папка файла не найдена.")));
+  EXPECT_EQ(Ui().UnexpectedCount(), 0);
 }
 
 TEST_F(ScriptLibraryTest, SaveAsksBeforeOverwritingAndKeepsTheOldFileOnFailure) {

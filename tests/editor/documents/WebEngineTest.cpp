@@ -1,5 +1,7 @@
 // The browser window on the real web engine (offscreen): a local page
 // loads when the window first navigates, and its print goes to a PDF file.
+#include <sys/stat.h>
+#include <QImage>
 #include <QTest>
 
 #include <cstdio>
@@ -88,6 +90,84 @@ TEST_F(WebEngineTest, PageLoadsAndPrintsToPdf) {
   browser->Navigate("chrome://crash");
   EXPECT_TRUE(QTest::qWaitFor([&] { return Ui().History().size() > boxes; }, 30000));
   EXPECT_EQ(Main()->Memo1->Text(), "unsaved");
+  Form24->Hide();
+}
+
+// A previewed page (its copy is a local page beside the opened file) shows
+// its own pictures, styles, scripts and frames (of its folder and below),
+// but its script reads no local file: not one beside it, not one elsewhere,
+// neither with XMLHttpRequest nor with fetch nor through a frame or an
+// object; and nothing outside its folder is shown.
+TEST_F(WebEngineTest, APreviewedPageShowsItsOwnFilesButItsScriptReadsNoLocalFile) {
+  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox", 0);
+  ForceDirectories(AnsiPath("site/img"));
+  ForceDirectories(AnsiPath("elsewhere"));
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  for (const char* name : {"site/pic.png", "site/img/pic.png", "elsewhere/pic.png"})
+    ASSERT_TRUE(picture.save(QString::fromStdString(OsPath(name))));
+  WriteFileBytes(OsPath("site/own.css"), "body { color: rgb(0, 128, 0); }");
+  WriteFileBytes(OsPath("site/own.js"), "window.own = 'ran';");
+  WriteFileBytes(OsPath("site/own.html"), "<body>own page</body>");
+  for (const char* name : {"site/secret.txt", "elsewhere/secret.txt"}) {
+    WriteFileBytes(OsPath(name), "secret");
+    ::chmod(OsPath(name).c_str(), 0600);
+  }
+  // Each probe ends in what it read (or saw) or "refused"; the title tells
+  // them all in order.
+  std::string page = R"(<html><head><title>start</title><link rel="stylesheet" href="own.css">
+<script src="own.js"></script></head><body>
+<img id="img" src="pic.png"><img id="img-below" src="img/pic.png"><img id="img-far" src="FAR/pic.png">
+<iframe id="frame-text" src="secret.txt"></iframe><object id="object-text" data="secret.txt"></object>
+<iframe id="frame-page" src="own.html"></iframe>
+<script>
+var r = {}, names = ['xhr-near', 'xhr-far', 'fetch-near', 'fetch-far', 'frame-text', 'object-text', 'frame-page',
+                     'img', 'img-below', 'img-far', 'style', 'script'];
+function put(n, v) {
+  r[n] = v;
+  if (names.every(function (k) { return k in r; }))
+    document.title = names.map(function (k) { return k + '=' + r[k]; }).join(';');
+}
+function xhr(n, u) {
+  try {
+    var q = new XMLHttpRequest();
+    q.open('GET', u);
+    q.onload = function () { put(n, 'read:' + q.responseText); };
+    q.onerror = function () { put(n, 'refused'); };
+    q.send();
+  } catch (e) { put(n, 'refused'); }
+}
+function get(n, u) {
+  fetch(u).then(function (a) { return a.text(); })
+      .then(function (t) { put(n, 'read:' + t); }, function () { put(n, 'refused'); });
+}
+function inside(n) {
+  var t = '';
+  try { t = document.getElementById(n).contentDocument.body.textContent; } catch (e) {}
+  put(n, t ? 'read:' + t : 'refused');
+}
+xhr('xhr-near', 'secret.txt'); xhr('xhr-far', 'FAR/secret.txt');
+get('fetch-near', 'secret.txt'); get('fetch-far', 'FAR/secret.txt');
+window.onload = function () {
+  ['frame-text', 'object-text', 'frame-page'].forEach(inside);
+  ['img', 'img-below', 'img-far'].forEach(function (n) { put(n, document.getElementById(n).naturalWidth); });
+  put('style', getComputedStyle(document.body).color);
+  put('script', window.own);
+};
+</script></body></html>)";
+  const std::string far = "file://" + OsPath("elsewhere");
+  for (std::size_t at; (at = page.find("FAR")) != std::string::npos;) page.replace(at, 3, far);
+  StartWith(page);
+  Main()->OpenDialog->SetFileName(AnsiPath("site/index.html"));
+  std::string title;
+  Form24->WebBrowser1->OnTitleChange = [&](TObject*, const std::string& t) { title = t; };
+  Main()->N201Click(nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return title.find("script=") != std::string::npos; }, 30000)) << title;
+  EXPECT_EQ(title,
+            "xhr-near=refused;xhr-far=refused;fetch-near=refused;fetch-far=refused;frame-text=refused;"
+            "object-text=refused;frame-page=read:own page;img=4;img-below=4;img-far=0;style=rgb(0, 128, 0);"
+            "script=ran");
   Form24->Hide();
 }
 

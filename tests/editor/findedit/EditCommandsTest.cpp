@@ -293,6 +293,29 @@ TEST_F(FindEditTest, TenSlots) {
   for (const std::string& s : Slots) EXPECT_EQ(s, "");
 }
 
+// A slot's text that would take the document past the limit is refused
+// before anything changes, as a paste is (the selection still counted).
+TEST_F(FindEditTest, ASlotPastTheSizeLimitIsRefused) {
+  TEditCommandsHost host = Commands->Host();
+  for (const std::int64_t limit : {std::int64_t(7), std::int64_t(6)}) {
+    host.TextLimit = limit;
+    TMainEditCommands limited(&Window, host);
+    Start("ab\r\nc", 0);
+    Memo->SetSelLength(1);
+    Slots[3] = "xy";
+    try {
+      limited.Handler("N416Click")(nullptr);
+      EXPECT_EQ(limit, 7);
+      EXPECT_EQ(Memo->Text(), "xyb\r\nc");
+    } catch (const ESrcEditTextTooLarge& e) {
+      EXPECT_EQ(limit, 6);
+      EXPECT_EQ(e.Message(), SlotTooLargeMessage(4));
+      EXPECT_EQ(Memo->Text(), "ab\r\nc");
+      EXPECT_FALSE(Memo->Modified());
+    }
+  }
+}
+
 TEST_F(FindEditTest, EverySlotHandlerHasItsOwnSlot) {
   const char* copy[] = {"N1103Click", "N2104Click", "N3103Click", "N415Click", "N513Click",
                         "N613Click",  "N713Click",  "N810Click",  "N910Click", "N1010Click"};

@@ -162,6 +162,8 @@ TEST_F(FindEditTest, ReplaceAllIsOnePassOverTheOccurrencesAtTheStart) {
       {"x ab y ab z", "ab", "", "x  y  z"},
       {"ab\r\nab\r\ncd", "ab\r\n", "", "cd"},
       {"one two", "o", "o\r\no", "o\r\none two\r\no"},
+      {"ab\r\nab", "\n", "\nq", "ab\r\nqab"},  // a match from inside a line break
+      {"ab\r\nab", "b\r", "X", "aX\r\nab"},    // one that ends inside it
       {"no match", "zz", "y", "no match"},
       {"abc", "", "y", "abc"},
   };
@@ -180,6 +182,81 @@ TEST_F(FindEditTest, ReplaceAllIsOnePassOverTheOccurrencesAtTheStart) {
     }
   }
   EXPECT_TRUE(Ui->History().empty());
+}
+
+// A Replace All whose text would pass what the editor's positions hold is
+// refused before anything changes, on both paths (occurrences in their
+// lines, and a pass over the whole text when a line break is involved).
+// The replacement is long so that a small document would grow past 2^31.
+TEST_F(FindEditTest, ReplaceAllPastTheSizeLimitIsRefusedUnchanged) {
+  std::string lines = "x";
+  for (int i = 1; i < 2049; ++i) lines += "\r\nx";
+  const std::string mega(1 << 20, 'y');
+  struct TCase {
+    std::string Find;
+    std::string Replacement;
+  };
+  const TCase cases[] = {
+      {"x", mega},
+      {"x\r\n", mega + "\r\n"},
+      {"x", mega + "\r\n"},
+      {"\n", "\n" + mega},
+  };
+  for (const TCase& c : cases) {
+    Start(lines, 0);
+    try {
+      PressReplaceAll(*Replace, c.Find, c.Replacement);
+      ADD_FAILURE() << "replaced: " << c.Find;
+    } catch (const ESrcEditTextTooLarge& e) {
+      EXPECT_EQ(e.Message(), ReplacementTooLargeMessage());
+    }
+    EXPECT_EQ(Memo->Text(), lines) << c.Find;
+    EXPECT_FALSE(Memo->Modified()) << c.Find;
+    EXPECT_FALSE(Memo->CanUndo()) << c.Find;
+    EXPECT_FALSE(Memo->HideSelection()) << c.Find;
+  }
+}
+
+// At the limit exactly a replacement is made, one character past it is
+// refused: Replace and Replace All, in the lines and over the whole text.
+TEST_F(FindEditTest, ReplacementsAreRefusedOneCharacterPastTheLimit) {
+  struct TCase {
+    bool All;
+    const char* Find;
+    const char* Replacement;
+    const char* Result;
+  };
+  const TCase cases[] = {
+      {true, "ab", "abc", "abc\r\nabc"},        {true, "b\r\na", "x\r\n\r\ny", "ax\r\n\r\nyb"},
+      {true, "b\r\n", "\r\r\n", "a\r\n\r\nab"}, {false, "ab", "abc", "abc\r\nab"},
+      {false, "b\r\na", "\n\n", "a\r\n\r\nb"},  {true, "\n", "\nq", "ab\r\nqab"},
+      {false, "b\r", "\r\n\r", "a\r\n\r\nab"},
+  };
+  TEditCommandsHost host = Commands->Host();
+  for (const TCase& c : cases) {
+    const std::int64_t chars = TextChars(c.Result);
+    for (const std::int64_t limit : {chars, chars - 1}) {
+      host.TextLimit = limit;
+      TMainEditCommands limited(&Window, host);
+      Replace->OnReplace = [&limited](TObject* s) { limited.ReplaceDialog1Replace(s); };
+      Start("ab\r\nab", 0);
+      const std::string label = std::string(c.Find) + " -> " + c.Replacement + ", limit " + std::to_string(limit);
+      try {
+        if (c.All)
+          PressReplaceAll(*Replace, c.Find, c.Replacement);
+        else
+          PressReplace(*Replace, c.Find, c.Replacement);
+        EXPECT_EQ(limit, chars) << label;
+        EXPECT_EQ(Memo->Text(), c.Result) << label;
+      } catch (const ESrcEditTextTooLarge& e) {
+        EXPECT_EQ(limit, chars - 1) << label;
+        EXPECT_EQ(e.Message(), ReplacementTooLargeMessage());
+        EXPECT_EQ(Memo->Text(), "ab\r\nab") << label;
+        EXPECT_FALSE(Memo->Modified()) << label;
+      }
+    }
+  }
+  Replace->OnReplace = [this](TObject* s) { Commands->ReplaceDialog1Replace(s); };
 }
 
 TEST_F(FindEditTest, ReplaceAllLeavesTheTextAroundAlone) {

@@ -209,6 +209,17 @@ TEST(SrcEditTextBuffer, TextCharsCountEachBreakAsTwo) {
     TSrcEditStringList list;
     LoadBytes(list, c.bytes);
     EXPECT_EQ(list.TextChars(), c.chars) << c.bytes;
+    // Counted in three pieces, wherever they are cut (a break cut in two
+    // included), the same.
+    const std::string_view all = c.bytes;
+    for (std::size_t i = 0; i <= all.size(); ++i) {
+      for (std::size_t j = i; j <= all.size(); ++j) {
+        TJoinedTextChars joined;
+        for (std::string_view piece : {all.substr(0, i), all.substr(i, j - i), all.substr(j)})
+          joined.Add(piece, TextChars(piece));
+        EXPECT_EQ(joined.Chars(), c.chars) << c.bytes << " cut at " << i << ", " << j;
+      }
+    }
   }
   EXPECT_TRUE(TextCharsFit(0, MaxTextChars));
   EXPECT_TRUE(TextCharsFit(MaxTextChars, 0));

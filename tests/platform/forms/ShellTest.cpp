@@ -1,6 +1,7 @@
 // Shell starts and the user's names and folders.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -127,6 +128,46 @@ TEST_F(ShellTest, DocumentStartsNeverRunTheFile) {
   }
   ASSERT_EQ(shell.Starts.size(), 7u);
   for (const TShellStart& s : shell.Starts) EXPECT_NE(s.Kind, TShellStart::skProgram) << s.Target;
+}
+
+// A name known to be a file starts as that file by its whole path, never
+// as an address, whatever it looks like.
+TEST_F(ShellTest, FileStartsNeverTakeTheNameForAnAddress) {
+  WriteFileBytes(dir.Path("http:x.html"), "<html>");
+  char* before = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+  struct TCase {
+    std::string File;
+    TShellStart::TKind Kind;
+    std::string Target;
+  };
+  const TCase cases[] = {
+      {"http:x.html", TShellStart::skDocument, dir.Path("http:x.html")},
+      {"http://example.org/", TShellStart::skNone, ""},
+      {"www.example.org", TShellStart::skNone, ""},
+  };
+  for (const TCase& c : cases) {
+    intptr_t error = 0;
+    const TShellStart s = ResolveFileStart(nullptr, "", c.File, SW_SHOWNORMAL, error);
+    EXPECT_EQ(s.Kind, c.Kind) << c.File;
+    EXPECT_EQ(s.Target, c.Target) << c.File;
+  }
+  ASSERT_EQ(::chdir(before), 0);
+  std::free(before);
+}
+
+// Where the program's folder is unknown, its own programs are not taken
+// from the current folder.
+TEST_F(ShellTest, WithoutTheProgramFolderItsProgramsAreNotTakenFromTheCurrentFolder) {
+  MakeProgram(dir.Path("brindel-norvane"));
+  char* before = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+  SetProgramDir(std::string());
+  ASSERT_EQ(ProgramDir(), "");
+  EXPECT_EQ(ShellExecuteSilent(nullptr, "open", "Brindel Norvane.exe", "", "", SW_SHOW), SE_ERR_FNF);
+  EXPECT_TRUE(shell.Starts.empty());
+  ASSERT_EQ(::chdir(before), 0);
+  std::free(before);
 }
 
 TEST_F(ShellTest, WindowsProgramsMapToTheirDesktopEquivalents) {

@@ -81,6 +81,13 @@ intptr_t ShellExecuteSilent(HWND owner, const std::string& verb, const std::stri
 intptr_t ShellOpenDocument(HWND owner, const std::string& verb, const std::string& file, int showCmd);
 TShellStart ResolveDocumentStart(HWND owner, const std::string& verb, const std::string& file, int showCmd,
                                  intptr_t& error);
+// The same for a name known to be a file or a folder (a document the
+// program holds, a file chosen in a dialog): never taken for an address,
+// whatever it looks like ("http:x.html" is a file of the current folder),
+// and started by its absolute path.
+intptr_t ShellOpenFile(HWND owner, const std::string& verb, const std::string& file, int showCmd);
+TShellStart ResolveFileStart(HWND owner, const std::string& verb, const std::string& file, int showCmd,
+                             intptr_t& error);
 // The text of that box for a file and an SE_ERR_* number (a Windows
 // program of the table with no desktop equivalent found names the ones
 // tried).

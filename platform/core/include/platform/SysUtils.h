@@ -184,6 +184,11 @@ int NotDataFileError(unsigned mode);
 // in Russian, worded for reading or for writing; the rest in the system's
 // own text.
 std::string SysErrorReason(int errorCode, bool writing = false);
+// The user's message of a file that cannot be opened, created or written:
+// `what` (Windows-1251: "Не удаётся создать файл" ...), the full file
+// name in quotes, and on a line of its own the reason (SysErrorReason).
+std::string FileErrorText(const std::string& what, const std::string& fileName, const std::string& reason);
+std::string FileErrorText(const std::string& what, const std::string& fileName, int error, bool writing);
 
 // The %XX escapes of the settings stores: "%" and every byte `escape(u)`
 // names are written as "%" and two capital hexadecimal digits, anything else
@@ -252,6 +257,11 @@ void FindClose(TSearchRec& rec);
 bool MatchesMask(std::string_view name, std::string_view mask);
 
 // --- program folder and command line --------------------------------------
+// The running executable's absolute path (OS name): as /proc/self/exe
+// names it, else (no /proc: some containers and chroots) the path the
+// system started it by (AT_EXECFN) made absolute, found once before the
+// program's own code runs; "" when neither names a file. Never a bare name.
+std::string ExecutableFile();
 // The executable's folder with a trailing "/". SetProgramDir() overrides it;
 // so does the environment variable BQS_PROGRAM_DIR (read at first use).
 std::string ProgramDir();
