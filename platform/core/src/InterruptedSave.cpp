@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;
-
 // An open hidden file of the user's that no running save holds (it would
 // hold the lock): a plain file with one link that is not `target`; -1 (errno
 // ENOENT when there is none) otherwise.
@@ -51,7 +49,7 @@ bool RemoveIfOwnUnheld(const std::string& path, const struct stat* target) {
 enum class TJournalState {
   Gone,        // removed meanwhile
   Held,        // a running save's
-  Foreign,     // not a journal of the user's: a link, not a plain file, another user's, too long
+  Foreign,     // not a journal of the user's: a link, not a plain file, another user's, linked, too long
   Unreadable,  // the user's, but it cannot be read
   Empty,       // made by a save killed before it wrote it
   Invalid,     // not a whole record
@@ -65,7 +63,8 @@ TJournalState ReadJournal(const std::string& path, int& fd, TSaveJournal& j, int
   fd = -1;
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return TJournalState::Gone;
-  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || static_cast<std::uint64_t>(st.st_size) > kMaxJournalSize)
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1 ||
+      static_cast<std::uint64_t>(st.st_size) > kMaxJournalSize)
     return TJournalState::Foreign;
   fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
@@ -222,8 +221,10 @@ void TLeftoverScan::Judge(const std::string& path, TInterruptedSave* found) {
     ::close(fd);  // another file's save
     return;
   }
-  int backup = IsBackupName(j.Backup) ? OpenOwnUnheld(j.Backup, Target()) : -1;
-  if (backup < 0 && (errno != ENOENT || !IsBackupName(j.Backup))) {
+  const bool named = IsBackupName(j.Backup);
+  int backup = named ? OpenOwnUnheld(j.Backup, Target()) : -1;
+  const bool missing = named && backup < 0 && errno == ENOENT;
+  if (backup < 0 && !missing) {
     // A journal not to be believed: nothing it names is touched, and as the
     // backup of this save may be any of them, none goes.
     FKeepBackups = true;
@@ -272,20 +273,6 @@ bool TLeftoverScan::Run(TInterruptedSave* found) {
   return FAny;
 }
 
-int FollowAll(std::string& path) {
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return errno;
-    if (!S_ISLNK(st.st_mode)) return 0;
-    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-    ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-    if (n < 0) return errno;
-    std::string to(buf.data(), static_cast<std::size_t>(n));
-    path = !to.empty() && to[0] == '/' ? to : SaveFolderOf(path) + to;
-  }
-  return ELOOP;
-}
-
 }  // namespace
 
 bool ScanLeftovers(const std::string& target, TInterruptedSave* found, bool retire) {
@@ -294,7 +281,7 @@ bool ScanLeftovers(const std::string& target, TInterruptedSave* found, bool reti
 
 bool FindInterruptedSave(const std::string& fileName, TInterruptedSave& save) {
   std::string target = SysFileName(fileName);
-  if (target.empty() || FollowAll(target) != 0) return false;
+  if (target.empty() || SaveFollowLinks(target) != 0) return false;
   struct stat st;
   if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (!ScanLeftovers(target, &save, false)) return false;

@@ -15,46 +15,13 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "SaveFiles.h"
 #include "platform/SysUtils.h"
 
 namespace {
 
-constexpr int kMaxLinkHops = 40;
 constexpr std::size_t kWriteChunk = 1 << 20;
-
-std::string FolderOf(const std::string& path) { return SaveFolderOf(path); }
-const char* FolderArg(const std::string& folder) { return SaveFolderArg(folder); }
-
-// The system's kernel refuses to follow a link in a sticky folder that
-// everyone may write when the link belongs neither to the follower nor to
-// the folder's owner (another user may have planted it); so does this.
-bool MayFollow(const std::string& link, const struct stat& st) {
-  if (st.st_uid == ::geteuid()) return true;
-  struct stat dir;
-  if (::stat(FolderArg(FolderOf(link)), &dir) != 0) return false;
-  bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-  return !shared || dir.st_uid == st.st_uid;
-}
-
-// The file a chain of symbolic links ends in (itself when it is none); the
-// end need not exist. 0 or the errno of the failure.
-int FollowLinks(std::string& path) {
-  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
-    if (!S_ISLNK(st.st_mode)) return 0;
-    if (!MayFollow(path, st)) return EACCES;
-    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
-    ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
-    if (n < 0) return errno;
-    std::string target(buf.data(), static_cast<std::size_t>(n));
-    path = !target.empty() && target[0] == '/' ? target : FolderOf(path) + target;
-  }
-  return ELOOP;
-}
 
 [[noreturn]] void FailCreate(const std::string& fileName, int e) {
   throw EFCreateError(
@@ -82,7 +49,7 @@ TReplaceFileStream::TReplaceFileStream(const std::string& fileName) : THandleStr
 void TReplaceFileStream::Start() {
   FTarget = SysFileName(FFileName);
   if (FTarget.empty()) FailCreate(FFileName, ENOENT);
-  if (int e = FollowLinks(FTarget)) FailCreate(FFileName, e);
+  if (int e = SaveFollowLinks(FTarget)) FailCreate(FFileName, e);
   struct stat st;
   bool exists = false;
   if (::lstat(FTarget.c_str(), &st) == 0) {
@@ -93,7 +60,7 @@ void TReplaceFileStream::Start() {
     if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, FTarget.c_str(), W_OK, AT_EACCESS) != 0)
       FailCreate(FFileName, EACCES);
   }
-  const std::string folder = FolderOf(FTarget);
+  const std::string folder = SaveFolderOf(FTarget);
   // A new file gets what the umask leaves of 0666; a replacement stays the
   // user's alone until it has the old file's owner and permissions.
   FHandle = MakeHidden(folder, SaveBaseOf(FTarget), kTempKind, exists ? 0600 : 0666, FTempName);
@@ -135,7 +102,7 @@ void TReplaceFileStream::StartInPlace(const struct stat& target) {
   if (int e = NotDataFileError(now.st_mode)) FailCreate(FFileName, e);
   if (now.st_dev != target.st_dev || now.st_ino != target.st_ino) FailCreate(FFileName, EAGAIN);
   ::fcntl(FTargetHandle, F_SETFL, ::fcntl(FTargetHandle, F_GETFL) & ~O_NONBLOCK);
-  const std::string folder = FolderOf(FTarget), base = SaveBaseOf(FTarget);
+  const std::string folder = SaveFolderOf(FTarget), base = SaveBaseOf(FTarget);
   std::string where = folder;
   FBackup = MakeHidden(where, base, kBackupKind, 0600, FBackupName);
   int e = errno;
@@ -238,7 +205,7 @@ void TReplaceFileStream::CommitInPlace() {
   const std::string record = JournalRecord(j);
   if (int e = WriteAll(FJournal, record.data(), record.size())) FailWrite(e);
   if (::fsync(FJournal) != 0) FailWrite(errno);
-  SyncFolder(FolderOf(FJournalName));
+  SyncFolder(SaveFolderOf(FJournalName));
   FTouched = true;
   if (::ftruncate(FTargetHandle, 0) != 0 || ::lseek(FTargetHandle, 0, SEEK_SET) != 0) FailWrite(errno);
   SaveStep(TSaveStep::TargetTruncated, FTarget);
@@ -268,7 +235,7 @@ void TReplaceFileStream::Commit() {
     if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) FailWrite(errno);
     FCommitted = true;
     FTempName.clear();
-    SyncFolder(FolderOf(FTarget));
+    SyncFolder(SaveFolderOf(FTarget));
   }
   // The user has chosen this text: older backups of the file go.
   ScanLeftovers(FTarget, nullptr, true);

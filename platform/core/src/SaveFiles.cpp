@@ -25,6 +25,7 @@ const char kJournalEnd[] = "end";
 const char kJournalDone[] = "done";
 const char kCacheSubfolder[] = "/brindel-quillet-studio/saves/";
 constexpr std::size_t kChunk = 1 << 16;
+constexpr int kMaxLinkHops = 40;
 
 std::function<void(TSaveStep, const std::string&)>& StepHook() {
   static std::function<void(TSaveStep, const std::string&)> hook;
@@ -56,6 +57,17 @@ bool ParseNumber(const std::string& field, int base, std::uint64_t& value) {
   return errno == 0 && end == field.c_str() + field.size();
 }
 
+// The system's kernel refuses to follow a link in a sticky folder that
+// everyone may write when the link belongs neither to the follower nor to
+// the folder's owner (another user may have planted it); so does this.
+bool MayFollow(const std::string& link, const struct stat& st) {
+  if (st.st_uid == ::geteuid()) return true;
+  struct stat dir;
+  if (::stat(SaveFolderArg(SaveFolderOf(link)), &dir) != 0) return false;
+  bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return !shared || dir.st_uid == st.st_uid;
+}
+
 }  // namespace
 
 std::string SaveFolderOf(const std::string& path) {
@@ -76,6 +88,21 @@ std::string SaveAbsolute(const std::string& path) {
   std::string folder = real;
   std::free(real);
   return (folder == "/" ? folder : folder + "/") + SaveBaseOf(path);
+}
+
+int SaveFollowLinks(std::string& path) {
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    if (!MayFollow(path, st)) return EACCES;
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    if (n < 0) return errno;
+    std::string target(buf.data(), static_cast<std::size_t>(n));
+    path = !target.empty() && target[0] == '/' ? target : SaveFolderOf(path) + target;
+  }
+  return ELOOP;
 }
 
 std::string HiddenPrefix(const std::string& folder, const std::string& base) {

@@ -21,6 +21,11 @@ const char* SaveFolderArg(const std::string& folder);
 // One name for a file however it was reached: its folder's real path and
 // its own name.
 std::string SaveAbsolute(const std::string& path);
+// Follows a chain of symbolic links to the file it ends in (itself when it
+// is none; the end need not exist), as the kernel would: another user's
+// link in a sticky folder everyone may write is not followed (EACCES),
+// unless it is the folder owner's. 0 or the errno of the failure.
+int SaveFollowLinks(std::string& path);
 
 // Hidden files of a save: "." + the target's name (cut on a letter's
 // boundary so the whole fits the folder's name limit) + ".~" + a kind letter
