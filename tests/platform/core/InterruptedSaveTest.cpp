@@ -505,30 +505,36 @@ TEST(SaveKillCampaign, AKillAtAnyMomentLosesNothing) {
       if (inPlace) {
         ASSERT_EQ(::link(doc.c_str(), twin.c_str()), 0);
       }
-      const auto start = std::chrono::steady_clock::now();
-      SaveText(doc, newText);
-      const auto whole = std::chrono::steady_clock::now() - start;
-      int counts[3] = {}, offered = 0, lost = 0, left = 0;
-      for (int k = 0; k < kills; ++k) {
+      // A save in a child process, killed after `wait` (never when it is
+      // negative); how long it ran.
+      auto saveInChild = [&](std::chrono::duration<double> wait) {
         WriteFileBytes(doc, oldText);
         int go[2];
-        ASSERT_EQ(::pipe(go), 0);
+        if (::pipe(go) != 0) return std::chrono::duration<double>(0);
         pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
         if (pid == 0) {
           char c = 'g';
           if (::write(go[1], &c, 1) != 1) ::_exit(2);
           SaveText(doc, newText);
           ::_exit(0);
         }
-        char c;
-        ASSERT_EQ(::read(go[0], &c, 1), 1);
+        char c = 0;
+        if (::read(go[0], &c, 1) != 1) ADD_FAILURE() << "the save did not start";
+        const auto start = std::chrono::steady_clock::now();
         ::close(go[0]);
         ::close(go[1]);
-        // Evenly over the save's whole time, and a little past it.
-        std::this_thread::sleep_for(std::chrono::duration<double>(whole) * ((k + 0.5) * 1.1 / kills));
-        ::kill(pid, SIGKILL);
+        if (wait.count() >= 0) {
+          std::this_thread::sleep_for(wait);
+          ::kill(pid, SIGKILL);
+        }
         ::waitpid(pid, nullptr, 0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+      };
+      const std::chrono::duration<double> whole = saveInChild(std::chrono::duration<double>(-1));
+      int counts[3] = {}, offered = 0, lost = 0, left = 0;
+      for (int k = 0; k < kills; ++k) {
+        // Evenly over the save's whole time, and a little past it.
+        saveInChild(whole * ((k + 0.5) * 1.1 / kills));
         const std::string before = ReadFileBytes(doc);
         const int kind = before == oldText ? 0 : before == newText ? 1 : 2;
         ++counts[kind];
