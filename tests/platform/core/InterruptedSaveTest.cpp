@@ -51,28 +51,6 @@ void SaveText(const std::string& osPath, const std::string& bytes) {
   f.Commit();
 }
 
-// Points the user's cache folder into a scratch folder while alive.
-class TScratchCache {
- public:
-  explicit TScratchCache(const std::string& folder) {
-    const char* old = std::getenv("XDG_CACHE_HOME");
-    if (old) FOld = old;
-    FHad = old != nullptr;
-    std::filesystem::create_directories(folder);
-    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-  }
-  ~TScratchCache() {
-    if (FHad)
-      ::setenv("XDG_CACHE_HOME", FOld.c_str(), 1);
-    else
-      ::unsetenv("XDG_CACHE_HOME");
-  }
-
- private:
-  bool FHad = false;
-  std::string FOld;
-};
-
 // Saves `text` over `os` in a child process that dies at `step`, after
 // `onStep` ran there (the child's exit status is checked).
 void DieAt(const std::string& os, const std::string& text, TSaveStep step,
@@ -126,16 +104,31 @@ std::string FieldsReplaced(const std::string& journal, std::size_t field, const 
 const char kOld[] = "the old text of the document, all of it\n";
 const char kNew[] = "the new text, longer than the old one and not yet whole\n";
 
-// A save in place of doc.htm (it has a twin link) cut off once the target
-// was truncated: the file is empty, its backup and journal beside it.
-struct TCutSave {
+// The longest name the folder takes, of two-byte letters (UTF-8).
+std::string LongestCyrillicName(const std::string& folder, const char* letter) {
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  std::string name = limit % 2 ? "a" : "";
+  while (name.size() + 2 <= static_cast<std::size_t>(limit)) name += letter;
+  return name;
+}
+
+// A document with a second hard link, so saved in place, in a scratch
+// folder with a cache folder of its own.
+struct TLinkedDoc {
   TTempDir Tmp;
-  TScratchCache Cache{Tmp.Path("cache")};
-  std::string Doc = Tmp.Path("doc.htm");
+  TCacheHome Cache{Tmp.Path("cache")};
+  std::string Doc, Twin = Tmp.Path("twin.htm");
+  explicit TLinkedDoc(const std::string& name = "doc.htm", const std::string& text = kOld) : Doc(Tmp.Path(name)) {
+    WriteFileBytes(Doc, text);
+    EXPECT_EQ(::link(Doc.c_str(), Twin.c_str()), 0);
+  }
+};
+
+// A save in place of doc.htm cut off once the target was truncated: the
+// file is empty, its backup and journal beside it.
+struct TCutSave : TLinkedDoc {
   std::string Journal, Backup;
   TCutSave() {
-    WriteFileBytes(Doc, kOld);
-    EXPECT_EQ(::link(Doc.c_str(), Tmp.Path("twin.htm").c_str()), 0);
     DieAt(Doc, kNew, TSaveStep::TargetTruncated);
     const auto journals = Hidden(Tmp.Path(), "doc.htm", 'j'), backups = Hidden(Tmp.Path(), "doc.htm", 'b');
     EXPECT_EQ(journals.size(), 1u);
@@ -250,7 +243,7 @@ TEST(InterruptedSave, AJournalIsBelievedOnlyAboutABackupTheProgramMade) {
     EXPECT_EQ(ReadFileBytes(victim), "the user's notes");
     EXPECT_EQ(ReadFileBytes(secret), "a secret");
     EXPECT_EQ(ReadFileBytes(s.Doc), docBefore);
-    EXPECT_EQ(ReadFileBytes(s.Tmp.Path("twin.htm")), docBefore);
+    EXPECT_EQ(ReadFileBytes(s.Twin), docBefore);
     EXPECT_TRUE(Exists(s.Journal));
     EXPECT_EQ(std::filesystem::file_size(s.Journal), journalSize);
     EXPECT_EQ(ReadFileBytes(s.Backup), kOld) << "the real backup stays";
@@ -258,7 +251,7 @@ TEST(InterruptedSave, AJournalIsBelievedOnlyAboutABackupTheProgramMade) {
     if (c.Offered) {
       RestoreInterruptedSave(save);
       EXPECT_EQ(ReadFileBytes(s.Doc), kOld);
-      EXPECT_EQ(ReadFileBytes(s.Tmp.Path("twin.htm")), kOld);
+      EXPECT_EQ(ReadFileBytes(s.Twin), kOld);
       EXPECT_FALSE(Exists(s.Journal));
       EXPECT_FALSE(Exists(s.Backup));
     }
@@ -280,7 +273,7 @@ TEST(InterruptedSave, NoThenASaveThenAnOpenOffersNothing) {
   SaveText(s.Doc, "a newer text");
   TInterruptedSave save;
   EXPECT_FALSE(FindInterruptedSave(AnsiFileName(s.Doc), save));
-  EXPECT_EQ(ReadFileBytes(s.Tmp.Path("twin.htm")), "a newer text");
+  EXPECT_EQ(ReadFileBytes(s.Twin), "a newer text");
   EXPECT_TRUE(Hidden(s.Tmp.Path(), "doc.htm").empty());
 }
 
@@ -310,51 +303,37 @@ TEST(InterruptedSave, ARestoreKeepsTheTextItReplaces) {
 // Killed after the whole new text was in the file but before the journal
 // said so: the file is new, nothing is offered, nothing is left.
 TEST(InterruptedSave, AFileAlreadyWhollyNewIsNotOffered) {
-  TTempDir tmp;
-  TScratchCache cache(tmp.Path("cache"));
-  const std::string doc = tmp.Path("doc.htm");
-  WriteFileBytes(doc, kOld);
-  ASSERT_EQ(::link(doc.c_str(), tmp.Path("twin.htm").c_str()), 0);
-  DieAt(doc, kNew, TSaveStep::TargetWritten);
-  EXPECT_EQ(Hidden(tmp.Path(), "doc.htm").size(), 2u);
+  TLinkedDoc d;
+  DieAt(d.Doc, kNew, TSaveStep::TargetWritten);
+  EXPECT_EQ(Hidden(d.Tmp.Path(), "doc.htm").size(), 2u);
   TInterruptedSave save;
-  EXPECT_FALSE(FindInterruptedSave(AnsiFileName(doc), save));
-  EXPECT_EQ(ReadFileBytes(tmp.Path("twin.htm")), kNew);
-  EXPECT_TRUE(Hidden(tmp.Path(), "doc.htm").empty());
+  EXPECT_FALSE(FindInterruptedSave(AnsiFileName(d.Doc), save));
+  EXPECT_EQ(ReadFileBytes(d.Twin), kNew);
+  EXPECT_TRUE(Hidden(d.Tmp.Path(), "doc.htm").empty());
 }
 
 // The longest name a folder takes, of two-byte letters: the hidden names
 // are cut between letters, and the restore uses the names as found.
 TEST(InterruptedSave, ARestoreWorksForTheLongestCyrillicName) {
-  TTempDir tmp;
-  TScratchCache cache(tmp.Path("cache"));
-  const long limit = ::pathconf(tmp.Path().c_str(), _PC_NAME_MAX);
-  std::string name = limit % 2 ? "a" : "";
-  while (name.size() + 2 <= static_cast<std::size_t>(limit)) name += "\xd0\xb6";  // UTF-8 "ж"
-  ASSERT_EQ(name.size(), static_cast<std::size_t>(limit));
-  const std::string doc = tmp.Path(name);
-  WriteFileBytes(doc, kOld);
-  ASSERT_EQ(::link(doc.c_str(), tmp.Path("twin").c_str()), 0);
-  DieAt(doc, kNew, TSaveStep::TargetTruncated);
+  TLinkedDoc d(LongestCyrillicName("/tmp", "\xd0\xb6"));  // "ж"
+  DieAt(d.Doc, kNew, TSaveStep::TargetTruncated);
   TInterruptedSave save;
-  ASSERT_TRUE(FindInterruptedSave(AnsiFileName(doc), save));
+  ASSERT_TRUE(FindInterruptedSave(AnsiFileName(d.Doc), save));
   const std::string backupName = save.Backup.substr(save.Backup.rfind('/') + 1);
   EXPECT_EQ(SysFileName(AnsiFileName(backupName)), backupName) << "cut inside a letter";
   RestoreInterruptedSave(save);
-  EXPECT_EQ(ReadFileBytes(doc), kOld);
-  EXPECT_EQ(ReadFileBytes(tmp.Path("twin")), kOld);
-  for (const auto& entry : std::filesystem::directory_iterator(tmp.Path()))
+  EXPECT_EQ(ReadFileBytes(d.Doc), kOld);
+  EXPECT_EQ(ReadFileBytes(d.Twin), kOld);
+  for (const auto& entry : std::filesystem::directory_iterator(d.Tmp.Path()))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
 // When a failed save cannot put the old text back either, its backup and
 // journal stay, unlocked: this very process finds them and restores.
 TEST(InterruptedSave, AFailedRestoreLeavesItsFilesFreeForTheNextOpen) {
-  TTempDir tmp;
-  TScratchCache cache(tmp.Path("cache"));
-  const std::string doc = tmp.Path("doc.htm"), old(5000, 'o');
-  WriteFileBytes(doc, old);
-  ASSERT_EQ(::link(doc.c_str(), tmp.Path("twin.htm").c_str()), 0);
+  const std::string old(5000, 'o');
+  TLinkedDoc d("doc.htm", old);
+  const std::string& doc = d.Doc;
   {
     std::optional<TFileSizeLimit> full;
     auto f = std::make_unique<TReplaceFileStream>(AnsiFileName(doc));
@@ -367,24 +346,21 @@ TEST(InterruptedSave, AFailedRestoreLeavesItsFilesFreeForTheNextOpen) {
   TInterruptedSave save;
   ASSERT_TRUE(FindInterruptedSave(AnsiFileName(doc), save));
   RestoreInterruptedSave(save);
-  EXPECT_EQ(ReadFileBytes(tmp.Path("twin.htm")), old);
+  EXPECT_EQ(ReadFileBytes(d.Twin), old);
 }
 
 // The file saved in place is the one opened at the start: a name swapped
 // for a pipe meanwhile is not opened (it would wait for a writer forever).
 TEST(InterruptedSave, ASaveInPlaceKeepsTheFileItOpened) {
-  TTempDir tmp;
-  TScratchCache cache(tmp.Path("cache"));
-  const std::string doc = tmp.Path("doc.htm");
-  WriteFileBytes(doc, kOld);
-  ASSERT_EQ(::link(doc.c_str(), tmp.Path("twin.htm").c_str()), 0);
+  TLinkedDoc d;
+  const std::string& doc = d.Doc;
+  const std::string pipe = d.Tmp.Path("pipe");
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::alarm(20);
     TReplaceFileStream f(AnsiFileName(doc));
-    if (::mkfifo(tmp.Path("pipe").c_str(), 0666) != 0 || ::rename(tmp.Path("pipe").c_str(), doc.c_str()) != 0)
-      ::_exit(3);
+    if (::mkfifo(pipe.c_str(), 0666) != 0 || ::rename(pipe.c_str(), doc.c_str()) != 0) ::_exit(3);
     f.WriteBuffer(kNew, static_cast<std::int64_t>(sizeof kNew - 1));
     f.Commit();
     ::_exit(0);
@@ -392,7 +368,7 @@ TEST(InterruptedSave, ASaveInPlaceKeepsTheFileItOpened) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(ReadFileBytes(tmp.Path("twin.htm")), kNew);
+  EXPECT_EQ(ReadFileBytes(d.Twin), kNew);
   struct stat st;
   ASSERT_EQ(::lstat(doc.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -414,7 +390,7 @@ void ScanNow(const std::string& doc) {
 // still has its backup.
 TEST(InterruptedSave, AScanBetweenCreateAndLockTakesNothing) {
   TTempDir tmp;
-  TScratchCache cache(tmp.Path("cache"));
+  TCacheHome cache(tmp.Path("cache"));
   const std::string doc = tmp.Path("doc.htm");
   // Once for each kind of hidden file: a scan that takes the file makes
   // the save create another.
@@ -461,7 +437,7 @@ TEST(InterruptedSave, AScanBetweenCreateAndLockTakesNothing) {
 // file gets 0666 less the umask, and no save changes the umask.
 TEST(InterruptedSave, TheUmaskIsNeverChanged) {
   TTempDir tmp;
-  TScratchCache cache(tmp.Path("cache"));
+  TCacheHome cache(tmp.Path("cache"));
   const int before = gUmaskCalls;
   const mode_t mask = umask(027);
   SaveText(tmp.Path("new.htm"), "new");
@@ -490,10 +466,8 @@ TEST(SaveKillCampaign, AKillAtAnyMomentLosesNothing) {
   while (oldText.size() < megabytes << 20) oldText += "the old text of the document, line by line\n";
   while (newText.size() < (megabytes << 20) + (megabytes << 17)) newText += "a new and longer text of this document\n";
   TTempDir tmp;
-  TScratchCache cache(tmp.Path("cache"));
-  const long limit = ::pathconf(tmp.Path().c_str(), _PC_NAME_MAX);
-  std::string cyrillic = limit % 2 ? "a" : "";
-  while (cyrillic.size() + 2 <= static_cast<std::size_t>(limit)) cyrillic += "\xd1\x8f";  // UTF-8 "я"
+  TCacheHome cache(tmp.Path("cache"));
+  const std::string cyrillic = LongestCyrillicName(tmp.Path(), "\xd1\x8f");  // "я"
   std::printf("%-9s %-10s %5s %5s %5s %8s %8s %6s %5s\n", "save", "name", "kills", "old", "new", "neither", "offered",
               "lost", "left");
   int total = 0;

@@ -226,27 +226,6 @@ TEST(SafeSave, NamesUpToTheLimitSave) {
   }
 }
 
-// Points the user's cache folder elsewhere while alive.
-class TCacheHome {
- public:
-  explicit TCacheHome(const std::string& folder) {
-    const char* old = std::getenv("XDG_CACHE_HOME");
-    FHad = old != nullptr;
-    if (FHad) FOld = old;
-    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-  }
-  ~TCacheHome() {
-    if (FHad)
-      ::setenv("XDG_CACHE_HOME", FOld.c_str(), 1);
-    else
-      ::unsetenv("XDG_CACHE_HOME");
-  }
-
- private:
-  bool FHad;
-  std::string FOld;
-};
-
 int CountFiles(const std::string& folder) {
   int n = 0;
   std::error_code ec;
