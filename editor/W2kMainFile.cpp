@@ -5,7 +5,9 @@
 // window's page. Their items and buttons are rows of MainWindowRows.cpp.
 #include <errno.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <ctime>
 #include <initializer_list>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/Classes.h"
 #include "platform/CodePage.h"
 #include "platform/Printers.h"
+#include "platform/ReplaceFileStream.h"
 #include "platform/Shell.h"
 #include "platform/SysUtils.h"
 
@@ -137,18 +140,51 @@ void TZod2uAppForm::OpenFixedFile(const std::string& path) {
   SetDocumentCaption(ExtractFileName(path));
 }
 
+namespace {
+
+// "13.12.2026 в 04:50", local time.
+std::string SaveStartText(std::int64_t started) {
+  time_t secs = static_cast<time_t>(started);
+  struct tm lt {};
+  char text[32] = "";
+  if (localtime_r(&secs, &lt)) std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &lt);
+  std::string s = text;
+  std::size_t space = s.find(' ');
+  return space == std::string::npos ? s : s.substr(0, space) + Ansi(" в ") + s.substr(space + 1);
+}
+
+}  // namespace
+
 void TZod2uAppForm::OfferInterruptedSave(const std::string& path) {
   TInterruptedSave save;
   if (!FindInterruptedSave(path, save)) return;
+  if (save.JournalError) {
+    // Nothing is believed or removed: the journal and every backup stay.
+    LastAnswer = static_cast<uint16_t>(MessageBox(
+        WindowHandle(),
+        Ansi("Не удалось прочитать журнал прерванного сохранения файла \"") + path + "\" (\"" +
+            AnsiFileName(save.Journal) + "\").\n\r" + SysErrorReason(save.JournalError) + "\n\r" +
+            Ansi("Журнал и копии прежнего текста оставлены как есть; файл открывается таким, какой он есть."),
+        ProgramTitle, MB_OK | MB_ICONWARNING));
+    return;
+  }
   const std::string backup = AnsiFileName(save.Backup);
-  std::string text = Format(Ansi("Сохранение файла \"%s\" было прервано, и в файле может остаться только часть "
-                                 "текста.\n\rПрежний текст файла сохранён в копии \"%s\".\n\rВосстановить "
-                                 "прежний текст? (\"Нет\" откроет файл как есть, копия останется.)")
+  std::string text = Format(Ansi("Сохранение файла \"%s\" было прервано (начато %s), и в файле может остаться "
+                                 "только часть текста.\n\rПрежний текст файла, каким он был до этого сохранения, "
+                                 "сохранён в копии \"%s\".\n\r")
                                 .c_str(),
-                            path.c_str(), backup.c_str());
+                            path.c_str(), SaveStartText(save.Started).c_str(), backup.c_str());
+  if (save.Damaged)
+    text += Ansi(
+        "Внимание: копия изменилась после сохранения (её размер или содержимое не те, что были "
+        "записаны), и может быть неполной.\n\r");
+  text += Ansi(
+      "Восстановить прежний текст? (\"Да\" оставит нынешний текст файла в отдельной копии рядом с "
+      "прежней; \"Нет\" откроет файл как есть, копия останется.)");
   if (MessageDlg(text, mtWarning, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+  std::string kept;
   try {
-    RestoreInterruptedSave(save);
+    RestoreInterruptedSave(save, &kept);
   } catch (const EStreamError& e) {
     // The copy stays: the next open offers it again.
     const std::string reason = e.ErrorCode ? SysErrorReason(e.ErrorCode, true) : e.Message();
@@ -157,7 +193,15 @@ void TZod2uAppForm::OfferInterruptedSave(const std::string& path) {
                                                       "\".\n\r" + reason + "\n\r" +
                                                       Ansi("Копия прежнего текста осталась в \"") + backup + "\".",
                                                   ProgramTitle, MB_OK | MB_ICONERROR));
+    return;
   }
+  if (!kept.empty())
+    LastAnswer = static_cast<uint16_t>(MessageBox(WindowHandle(),
+                                                  Ansi("Прежний текст файла \"") + path +
+                                                      Ansi("\" восстановлен. Текст, который был в файле до "
+                                                           "восстановления, сохранён в копии \"") +
+                                                      AnsiFileName(kept) + "\".",
+                                                  ProgramTitle, MB_OK | MB_ICONINFORMATION));
 }
 
 void TZod2uAppForm::Winini1Click(TObject*) { OpenFixedFile(kSystemFiles[0]); }

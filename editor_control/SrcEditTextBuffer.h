@@ -10,6 +10,7 @@
 
 #include "SrcEditMiscProcs.h"
 #include "platform/Classes.h"
+#include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
 
 // Raised for an index outside the allowed range: "Invalid stringlist index %d".

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
+#include "platform/ReplaceFileStream.h"
 
 // --- TPersistent --------------------------------------------------------------
 

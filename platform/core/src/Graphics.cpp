@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "platform/Cursors.h"
 #include "platform/PictureDecoder.h"
+#include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
 #include "platform/Widgetset.h"
 #include "platform/Win32.h"

@@ -1,5 +1,6 @@
 #include "platform/IniFiles.h"
 
+#include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
 
 #include <sys/stat.h>

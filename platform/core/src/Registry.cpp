@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
 
 namespace {

@@ -30,6 +30,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "platform/Printers.h"
+#include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
 #include "platform/WebBrowser.h"
 #include "platform/qt/QtApplication.h"

@@ -1,6 +1,7 @@
 #include "platform/testing/RecordingWebBrowser.h"
 
 #include "platform/Classes.h"
+#include "platform/ReplaceFileStream.h"
 
 void TRecordingWebBrowserEngine::Navigate(const std::string& url) {
   Navigations.push_back(url);

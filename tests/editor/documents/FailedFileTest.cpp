@@ -16,6 +16,7 @@
 #include "W2kMain.h"
 #include "platform/Classes.h"
 #include "platform/CodePage.h"
+#include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
 #include "platform/qt/QtWidgetset.h"
 
@@ -264,14 +265,22 @@ TEST_F(FailedFileTest, SavingOverAWriteProtectedFileIsRefusedWithAMessage) {
 }
 
 // A save of `os` (a file with a second hard link, so rewritten in place)
-// that dies after writing `part`, as a killed program does.
+// that dies once `part` of its new text is in the file, as a killed program
+// does.
 void InterruptSave(const std::string& os, const std::string& part) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    SetSaveStepHook([&](TSaveStep step, const std::string& target) {
+      if (step != TSaveStep::TargetTruncated) return;
+      WriteFileBytes(target, part);
+      ::_exit(0);
+    });
     TReplaceFileStream f(AnsiFileName(os));
-    f.WriteBuffer(part.data(), static_cast<std::int64_t>(part.size()));
-    ::_exit(f.InPlace() ? 0 : 1);
+    const std::string text = part + " and the rest of it";
+    f.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+    f.Commit();
+    ::_exit(1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -284,12 +293,14 @@ TEST_F(FailedFileTest, OpeningAFileWhoseSaveWasCutOffOffersItsOldText) {
   StartWith("");
   InterruptSave(OsPath("doc.html"), "the new te");
   // No: the file opens as it is, and its old text stays for the next open.
+  // Yes: the old text comes back, and the text it replaces stays in a copy.
   for (int answer : {IDNO, IDYES}) {
     Ui().ExpectFileDialog(false, AnsiPath("doc.html"));
     Ui().ExpectMessage(answer);
+    if (answer == IDYES) Ui().ExpectMessage(IDOK);
     Main()->FileOpen1Execute(nullptr);
-    const TUiRecord& box = Ui().History().back();
-    EXPECT_NE(box.Text.find(Ansi("Сохранение файла \"") + AnsiPath("doc.html") + Ansi("\" было прервано")),
+    const TUiRecord& box = Ui().History()[Ui().History().size() - (answer == IDYES ? 2 : 1)];
+    EXPECT_NE(box.Text.find(Ansi("Сохранение файла \"") + AnsiPath("doc.html") + Ansi("\" было прервано (начато ")),
               std::string::npos)
         << box.Text;
     EXPECT_NE(box.Text.find(Ansi("Восстановить прежний текст?")), std::string::npos) << box.Text;
@@ -297,13 +308,60 @@ TEST_F(FailedFileTest, OpeningAFileWhoseSaveWasCutOffOffersItsOldText) {
     EXPECT_EQ(Memo()->Text(), answer == IDNO ? "the new te" : "the whole old text");
   }
   EXPECT_EQ(ReadFileBytes(OsPath("twin.html")), "the whole old text");
-  // Restored, nothing is left to offer.
+  const std::string keptBox = Ui().History().back().Text;
+  EXPECT_NE(keptBox.find(Ansi("до восстановления, сохранён в копии")), std::string::npos) << keptBox;
+  // Restored, nothing is left to offer; the text it replaced is kept.
   Ui().ExpectFileDialog(false, AnsiPath("doc.html"));
   Main()->FileOpen1Execute(nullptr);
   EXPECT_EQ(Ui().Remaining(), 0);
   EXPECT_EQ(Ui().History().back().Kind, TUiKind::OpenDialog);
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(OsPath(""))) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".doc.html.~k", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(ReadFileBytes(entry.path().string()), "the new te");
+      EXPECT_NE(keptBox.find(AnsiFileName(name)), std::string::npos) << keptBox;
+      continue;
+    }
+    EXPECT_EQ(name.find(".doc.html.~"), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(kept, 1);
+}
+
+// A journal that cannot be read is reported, and it and the old text's
+// copies stay as they are; the file opens as it is.
+TEST_F(FailedFileTest, AJournalThatCannotBeReadIsReported) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to read as another user";
+  WriteFileBytes(OsPath("doc.html"), "the whole old text");
+  ASSERT_EQ(::link(OsPath("doc.html").c_str(), OsPath("twin.html").c_str()), 0);
+  StartWith("");
+  InterruptSave(OsPath("doc.html"), "the new te");
+  std::string journal;
   for (const auto& entry : std::filesystem::directory_iterator(OsPath("")))
-    EXPECT_EQ(entry.path().filename().string().find(".doc.html.~"), std::string::npos) << entry.path();
+    if (entry.path().filename().string().rfind(".doc.html.~j", 0) == 0) journal = entry.path().string();
+  ASSERT_FALSE(journal.empty());
+  ASSERT_EQ(::chmod(journal.c_str(), 0), 0);
+  ASSERT_EQ(::chown(journal.c_str(), 65534, 65534), 0);
+  ::chmod(OsPath("").c_str(), 0777);
+  ::chmod(OsPath("doc.html").c_str(), 0666);
+  Ui().ExpectFileDialog(false, AnsiPath("doc.html"));
+  Ui().ExpectMessage(IDOK);
+  {
+    TUnprivileged nobody;
+    Main()->FileOpen1Execute(nullptr);
+  }
+  const TUiRecord& box = Ui().History().back();
+  EXPECT_EQ(box.Text, Ansi("Не удалось прочитать журнал прерванного сохранения файла \"") + AnsiPath("doc.html") +
+                          "\" (\"" + AnsiFileName(journal) + "\").\n\r" + SysErrorReason(EACCES) + "\n\r" +
+                          Ansi("Журнал и копии прежнего текста оставлены как есть; файл открывается таким, какой "
+                               "он есть."));
+  EXPECT_EQ(Memo()->Text(), "the new te");
+  EXPECT_TRUE(std::filesystem::exists(journal));
+  int backups = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(OsPath("")))
+    backups += entry.path().filename().string().rfind(".doc.html.~b", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(backups, 1);
 }
 
 TEST_F(FailedFileTest, SaveAsOntoAPipeAsksThenRefusesNamingTheFile) {
@@ -336,8 +394,8 @@ TEST_F(FailedFileTest, ANewFileInAShutFolderNamesTheFolder) {
   StartWith("text");
   Ui().ExpectMessage(IDOK,
                      Ansi("Не удалось сохранить файл \"") + AnsiPath("shut/new.html") + "\".\n\r" +
-                         Ansi("Нет разрешения на создание файлов в папке \"") + AnsiPath("shut") +
-                         "\".\n\r" + Ansi("Документ не сохранён: его текст остался в редакторе."),
+                         Ansi("Нет разрешения на создание файлов в папке \"") + AnsiPath("shut") + "\".\n\r" +
+                         Ansi("Документ не сохранён: его текст остался в редакторе."),
                      "Brindel Quillet Studio");
   TUnprivileged nobody;
   EXPECT_FALSE(Main()->WriteDocument(AnsiPath("shut/new.html")));

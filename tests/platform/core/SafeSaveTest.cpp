@@ -20,6 +20,7 @@
 
 #include "TempDir.h"
 #include "platform/Classes.h"
+#include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -226,27 +227,6 @@ TEST(SafeSave, NamesUpToTheLimitSave) {
   }
 }
 
-// Points the user's cache folder elsewhere while alive.
-class TCacheHome {
- public:
-  explicit TCacheHome(const std::string& folder) {
-    const char* old = std::getenv("XDG_CACHE_HOME");
-    FHad = old != nullptr;
-    if (FHad) FOld = old;
-    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-  }
-  ~TCacheHome() {
-    if (FHad)
-      ::setenv("XDG_CACHE_HOME", FOld.c_str(), 1);
-    else
-      ::unsetenv("XDG_CACHE_HOME");
-  }
-
- private:
-  bool FHad;
-  std::string FOld;
-};
-
 int CountFiles(const std::string& folder) {
   int n = 0;
   std::error_code ec;
@@ -286,9 +266,13 @@ TEST(SafeSave, AWritableFileInAReadOnlyFolderSaves) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    SetSaveStepHook([](TSaveStep step, const std::string&) {
+      if (step == TSaveStep::TargetTruncated) ::_exit(0);
+    });
     TReplaceFileStream f(AnsiFileName(os));
     f.WriteBuffer("ne", 2);
-    ::_exit(0);
+    f.Commit();
+    ::_exit(1);
   }
   ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
   TInterruptedSave save;
@@ -414,10 +398,11 @@ TEST(SafeSave, AKilledSaveGivesBackTheOldOrTheNewText) {
         ASSERT_EQ(::link(os.c_str(), twin.c_str()), 0);
       }
       KillSave(os, newText, killAt);
+      const std::string before = WholeFile(os);
       TInterruptedSave save;
       const bool found = FindInterruptedSave(AnsiFileName(os), save);
-      // A file rewritten in place and cut off on the way is always reported.
-      EXPECT_EQ(found, inPlace && killAt >= 0 && killAt <= chunks);
+      // Reported exactly when the file holds neither text.
+      EXPECT_EQ(found, before != oldText && before != newText);
       if (found) {
         EXPECT_EQ(AnsiFileName(os), save.FileName);
         RestoreInterruptedSave(save);

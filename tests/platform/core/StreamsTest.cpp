@@ -11,6 +11,7 @@
 #include "TempDir.h"
 #include "platform/Classes.h"
 #include "platform/CodePage.h"
+#include "platform/ReplaceFileStream.h"
 
 namespace {
 

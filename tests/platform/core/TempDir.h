@@ -44,6 +44,31 @@ inline void WriteFileBytes(const std::string& osPath, const std::string& bytes) 
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Points the user's cache folder (made if need be) elsewhere while alive.
+class TCacheHome {
+ public:
+  explicit TCacheHome(const std::string& folder) {
+    const char* old = std::getenv("XDG_CACHE_HOME");
+    FHad = old != nullptr;
+    if (FHad) FOld = old;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+  }
+  ~TCacheHome() {
+    if (FHad)
+      ::setenv("XDG_CACHE_HOME", FOld.c_str(), 1);
+    else
+      ::unsetenv("XDG_CACHE_HOME");
+  }
+  TCacheHome(const TCacheHome&) = delete;
+  TCacheHome& operator=(const TCacheHome&) = delete;
+
+ private:
+  bool FHad;
+  std::string FOld;
+};
+
 // While alive, files of this process cannot grow beyond `limit` bytes:
 // writes past it fail with EFBIG, as on a full disk.
 class TFileSizeLimit {
