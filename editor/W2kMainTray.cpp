@@ -1,24 +1,39 @@
 // The main window in the notification area: going there and coming back.
 // The palette and the advertisement window never stay on screen without
-// the main window, and coming back does not bring them back.
+// the main window; the palette comes back with it when it was on screen.
+#include <algorithm>
+#include <utility>
+
 #include "Unit14.h"
 #include "Unit9.h"
 #include "W2kMain.h"
 
 namespace {
-void HideToolWindows() {
-  if (Form9) Form9->Hide();
-  if (Form14) Form14->Hide();
-}
+std::vector<TForm*> ToolWindows() { return {Form9, Form14}; }
 }  // namespace
 
 void TZod2uAppForm::TrayIcon1MinimizeToTray(TObject*) {
   TrayIcon1->SetHint(Caption());
-  HideToolWindows();
+  // A modal window's run ends when it is hidden: only the others can come
+  // back.
+  FBackFromTray.clear();
+  for (TForm* w : ToolWindows())
+    if (w && w->Visible() && !w->Modal()) FBackFromTray.push_back(w);
+  for (TForm* w : ToolWindows())
+    if (w) w->Hide();
 }
 
 void TZod2uAppForm::TrayIcon1Click(TObject*) {
   TrayIcon1->RestoreMainForm();
   TrayIcon1->SetIconVisible(false);
-  HideToolWindows();
+  // The main window's show may have shown the palette by the settings
+  // box: the tool windows are as the user left them.
+  const std::vector<TForm*> back = std::exchange(FBackFromTray, {});
+  for (TForm* w : ToolWindows()) {
+    if (!w) continue;
+    if (std::find(back.begin(), back.end(), w) != back.end())
+      w->Show();
+    else
+      w->Hide();
+  }
 }

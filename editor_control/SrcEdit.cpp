@@ -301,7 +301,11 @@ void TCustomSrcEdit::SetOptions(TSrcEditorOptions Value) {
   if ((old & eoScrollPastEol) == 0) SetLeftChar(FLeftChar);
   if ((old & eoScrollPastEof) == 0) SetTopLine(FTopLine);
   FOptions = Value;
-  MoveCaretTo(Caret());
+  // The caret clamped to the new options; one that stays where it is
+  // leaves the view where the user scrolled it.
+  const TBufferCoord caret = Caret();
+  PlaceCaret(false, caret);
+  if (Caret() != caret) EnsureCaretVisible();
   if (HasOption(eoScrollPastEol)) {
     TBufferCoord first = SelFirst(), last = SelLast();
     SetSelFrom(first);

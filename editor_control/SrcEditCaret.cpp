@@ -194,6 +194,9 @@ void TCustomSrcEdit::PlaceCaret(bool EnsureVisible, const TBufferCoord& Value) {
   if (c == FCaretX && l == FCaretY) {
     FDbcsStepAside = false;
     FLastCaretX = DisplayCaret().Column;
+    // The wheel or the scroll bar may have taken the view away from a
+    // caret that stays put: a command that puts it here still shows it.
+    if (EnsureVisible) EnsureCaretVisible();
     return;
   }
   TPaintLockGuard inner(this);

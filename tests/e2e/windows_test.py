@@ -179,6 +179,51 @@ class WindowsTest(DesktopTest):
         e.wait_clock_ticks(2)
         self.assertEqual(self.program_windows(e, "TOOLTIP"), [])
 
+    def test_the_palette_stays_above_its_main_window_only(self):
+        """The quick-insert palette is a utility window of the main window:
+        above it, under the program's boxes and dialogs that open after it,
+        and under another program's window."""
+        e = self.start()
+        d = self.desktop
+        palette = d.wait_window(PALETTE)
+        self.assertEqual(self.transient_for(palette), e.main)
+        self.assertNotIn("_NET_WM_STATE_ABOVE", self.prop(palette, "_NET_WM_STATE"))
+        px, py, pw, ph = d.geometry(palette)
+
+        def opens_over_the_palette(wid, what):
+            wait_for(what + " active above the palette", lambda: self.active() == wid and self.above(wid, palette))
+
+        # The main window brought forward keeps the palette above it.
+        d.run("xdotool", "windowactivate", "--sync", str(e.main), check=False)
+        wait_for("the main window active", lambda: self.active() == e.main)
+        wait_for("the palette above the main window", lambda: self.above(palette, e.main))
+
+        # The settings dialog.
+        e.menu("Настройки > Настройки...")
+        settings = d.wait_window(SETTINGS)
+        opens_over_the_palette(settings, "the settings dialog")
+        d.close_window(settings)
+        d.wait_no_window(SETTINGS)
+
+        # The save prompt of Exit, answered Cancel.
+        e.click_text()
+        d.type("x")
+        d.focus(e.main)
+        d.keys("F12")
+        box = d.wait_window(BOX)
+        opens_over_the_palette(box, "the save prompt")
+        d.answer_box(key="Escape")
+        self.assertTrue(e.running(), e.stderr())
+
+        # Another program's window over the palette.
+        other = subprocess.Popen(["xmessage", "-geometry", "+%d+%d" % (px + 20, py + 10), "another program"],
+                                 env=d.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.wait, 10)
+        self.addCleanup(other.terminate)
+        window = d.wait_window("^xmessage$")
+        d.run("xdotool", "windowactivate", "--sync", str(window), check=False)
+        opens_over_the_palette(window, "another program's window")
+
     def test_f10_previews_at_once_after_escape_closed_a_menu(self):
         e = self.start()
         d = self.desktop

@@ -174,7 +174,10 @@ class QtFormPeer : public QtWindowPeer {
       f |= Qt::FramelessWindowHint;
     }
     if (ex & WS_EX_TOOLWINDOW) f |= Qt::Tool;
-    if (ex & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+    // A window that belongs to another stays above its owner as every
+    // owned window does (transient for it): above all windows it would
+    // cover its own program's boxes and dialogs and other programs.
+    if ((ex & WS_EX_TOPMOST) && !OwnerWindow()) f |= Qt::WindowStaysOnTopHint;
     if (!(st & WS_THICKFRAME)) f |= Qt::MSWindowsFixedSizeDialogHint;
     if (w->windowFlags() != f) w->setWindowFlags(f);
   }

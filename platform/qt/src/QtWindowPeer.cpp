@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
@@ -288,6 +289,19 @@ void QtWindowPeer::LayoutChildren() {
 
 void QtWindowPeer::VisibilityChanged() {
   if (!FOuter || !Control()) return;
+  if (Visible() && FOuter->isWindow())
+    if (auto* owner = dynamic_cast<QtWindowPeer*>(OwnerWindow()))
+      if (owner->FOuter && !owner->FOuter->isVisible()) {
+        // Shown before its owner (the main window's show event shows the
+        // palette): it goes on the screen a turn later, after the owner,
+        // once the window manager knows the owner to keep it above.
+        QPointer<QWidget> outer(FOuter);
+        QTimer::singleShot(0, FOuter, [this, outer] {
+          auto* w = static_cast<QtOuterWidget*>(outer.data());
+          if (w && w->Peer == this && Visible()) w->setVisible(true);
+        });
+        return;
+      }
   FOuter->setVisible(Visible());
 }
 

@@ -1,5 +1,6 @@
 // Commands in a window (40 x 10 cells of the fake widget set): line start
-// and end on wrapped rows, and the bookmark commands.
+// and end on wrapped rows, the bookmark commands, and caret commands that
+// bring the caret back into a view scrolled away from it.
 #include <string>
 
 #include "CommandFixture.h"
@@ -69,6 +70,51 @@ TEST_F(ViewCommandTest, MarkerCommandsSetToggleAndGo) {
   EXPECT_EQ(Edit->Caret(), BC(1, 1));
   Run(ecSetMarker0);
   EXPECT_FALSE(Edit->GetBookmark(0, c, l));
+}
+
+// The wheel or the scroll bar moved the view away; a caret command whose
+// caret is already where the command puts it still brings it back.
+TEST_F(ViewCommandTest, ACaretCommandShowsTheCaretAlsoWhenItStaysPut) {
+  struct Case {
+    const char* name;
+    TSrcEditorCommand command;
+    TBufferCoord caret;
+    int topLine, leftChar;  // where the view was scrolled to
+  };
+  const TBufferCoord end = BC(61, 100);
+  const Case cases[] = {
+      {"Ctrl+Home on the first line", ecEditorTop, BC(1, 1), 50, 1},
+      {"Ctrl+Shift+Home on the first line", ecSelEditorTop, BC(1, 1), 50, 1},
+      {"Ctrl+End at the end", ecEditorBottom, end, 1, 1},
+      {"Ctrl+End at the end, its column out of view", ecEditorBottom, end, 91, 1},
+      {"Home at the line start, scrolled right", ecLineStart, BC(1, 1), 1, 30},
+      {"Home at the line start, scrolled down", ecLineStart, BC(1, 1), 40, 1},
+      {"End at the line end", ecLineEnd, BC(61, 3), 60, 1},
+      {"Up on the first line", ecUp, BC(5, 1), 70, 1},
+      {"Down on the last line", ecDown, end, 1, 1},
+      {"Left at the very start", ecLeft, BC(1, 1), 20, 1},
+      {"Page Up at the top", ecPageUp, BC(1, 1), 30, 1},
+      {"go to where the caret is", ecGotoXY, BC(7, 2), 80, 1},
+  };
+  std::string text;
+  for (int i = 1; i <= 100; ++i) text += (i > 1 ? "|" : "") + std::string(60, 'a');
+  SetText(text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Edit->MoveCaretTo(c.caret);
+    Edit->SetSelFrom(c.caret);
+    Edit->SetTopLine(c.topLine);
+    Edit->SetLeftChar(c.leftChar);
+    ASSERT_EQ(Edit->TopLine(), c.topLine);
+    TBufferCoord at = c.caret;
+    Run(c.command, 0, &at);
+    EXPECT_EQ(Edit->Caret(), c.caret);
+    const int row = Edit->Caret().Line, column = Edit->Caret().Char;
+    EXPECT_LE(Edit->TopLine(), row);
+    EXPECT_LT(row, Edit->TopLine() + Edit->FLinesInWindow);
+    EXPECT_LE(Edit->LeftChar(), column);
+    EXPECT_LT(column, Edit->LeftChar() + Edit->FCharsInWindow);
+  }
 }
 
 }  // namespace
