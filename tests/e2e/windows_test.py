@@ -16,6 +16,7 @@ ABOUT = "^О продукте$"
 PALETTE = "^Быстрая вставка$"
 BROWSER = "^Brindel Quillet Studio - Browser$"
 BOX = "^Brindel Quillet Studio$"
+GO_TO_LINE = "^Перейти\\.\\.\\.$"
 
 
 class WindowsTest(DesktopTest):
@@ -212,6 +213,36 @@ class WindowsTest(DesktopTest):
         window = d.wait_window("^xmessage$")
         d.run("xdotool", "windowactivate", "--sync", str(window), check=False)
         opens_over_the_palette(window, "another program's window")
+
+    def test_boxes_dialogs_and_the_palette_have_the_close_button_alone(self):
+        e = self.start("page.html", files={"page.html": b"<p>x</p>\r\n"})
+        d = self.desktop
+
+        def close_only(wid, what):
+            # What the window manager lets the user do with the window: its
+            # title bar has a button for each.
+            actions = wait_for("the window manager's actions of " + what,
+                               lambda: "_NET_WM_ACTION_CLOSE" in self.prop(wid, "_NET_WM_ALLOWED_ACTIONS")
+                               and self.prop(wid, "_NET_WM_ALLOWED_ACTIONS"))
+            for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"):
+                self.assertNotIn(action, actions, what)
+
+        close_only(d.wait_window(PALETTE), "the palette")
+        # A box: the outside browser's failure on a file that has gone.
+        os.remove(e.path("page.html"))
+        d.focus(e.main)
+        d.keys("F11")
+        box = d.wait_window(BOX)
+        close_only(box, "a message box")
+        d.answer_box()
+        # A dialog-bordered form: go to line.
+        e.menu("Правка > Перейти > Перейти на строку...", unlit=("Вырезать", "Копировать", "Вставить"))
+        goto = d.wait_window(GO_TO_LINE)
+        close_only(goto, "the go-to-line dialog")
+        d.close_window(goto)
+        d.wait_no_window(GO_TO_LINE)
+        # The main window keeps its buttons.
+        self.assertIn("_NET_WM_ACTION_MINIMIZE", self.prop(e.main, "_NET_WM_ALLOWED_ACTIONS"))
 
     def test_f10_previews_at_once_after_escape_closed_a_menu(self):
         e = self.start()
