@@ -8,6 +8,7 @@ import subprocess
 
 import help_test
 from desktop import DesktopTest, wait_for
+from wizards_test import read_ppm
 
 SETTINGS = "^Настройки Brindel Quillet Studio$"
 FAVOURITES = "^Настройка избранного$"
@@ -16,6 +17,7 @@ ABOUT = "^О продукте$"
 PALETTE = "^Быстрая вставка$"
 BROWSER = "^Brindel Quillet Studio - Browser$"
 BOX = "^Brindel Quillet Studio$"
+PICTURES = "^Brindel Quillet Studio - Изображения$"
 GO_TO_LINE = "^Перейти\\.\\.\\.$"
 
 
@@ -213,6 +215,26 @@ class WindowsTest(DesktopTest):
         window = d.wait_window("^xmessage$")
         d.run("xdotool", "windowactivate", "--sync", str(window), check=False)
         opens_over_the_palette(window, "another program's window")
+
+    def test_the_picture_browser_opens_whole_over_the_palette(self):
+        """The picture browser opens above the palette: a window above the
+        browser's file list shows in the browser's image as a black block."""
+        e = self.start()
+        d = self.desktop
+        palette = d.wait_window(PALETTE)
+        e.menu("Сервис > Навигатор по изображениям")
+        browser = d.wait_window(PICTURES)
+        shot = os.path.join(e.root, "browser.ppm")
+
+        def black_pixels():
+            d.run("import", "-window", str(browser), "-depth", "8", "ppm:" + shot)
+            width, height, rgb = read_ppm(shot)
+            return sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] == b"\0\0\0")
+
+        wait_for("the browser above the palette", lambda: self.above(browser, palette))
+        wait_for("the browser's image without a black block", lambda: black_pixels() < 10000)
+        d.close_window(browser)
+        d.wait_no_window(PICTURES)
 
     def test_boxes_dialogs_and_the_palette_have_the_close_button_alone(self):
         e = self.start("page.html", files={"page.html": b"<p>x</p>\r\n"})
