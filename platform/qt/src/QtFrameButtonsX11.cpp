@@ -56,8 +56,8 @@ void ShowCloseButtonOnly(QWidget* window) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, id, property, 0, 32, False, XA_ATOM, &actualType, &format, &count, &after,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, id, property, 0, 32, False, XA_ATOM, &actualType, &format, &count, &after, &data) ==
+          Success &&
       data) {
     if (actualType == XA_ATOM && format == 32) {
       const auto* atoms = reinterpret_cast<const Atom*>(data);
