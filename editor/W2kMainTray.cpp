@@ -24,11 +24,15 @@ void TZod2uAppForm::TrayIcon1MinimizeToTray(TObject*) {
 }
 
 void TZod2uAppForm::TrayIcon1Click(TObject*) {
+  // Hidden on the way to the tray, or minimised with the application
+  // (Ctrl+F10 goes there without the event).
+  std::vector<TForm*> back = std::exchange(FBackFromTray, {});
+  for (TForm* w : ToolWindows())
+    if (w && w->Visible() && !w->Modal()) back.push_back(w);
   TrayIcon1->RestoreMainForm();
   TrayIcon1->SetIconVisible(false);
   // The main window's show may have shown the palette by the settings
   // box: the tool windows are as the user left them.
-  const std::vector<TForm*> back = std::exchange(FBackFromTray, {});
   for (TForm* w : ToolWindows()) {
     if (!w) continue;
     if (std::find(back.begin(), back.end(), w) != back.end())

@@ -9,6 +9,7 @@ import time
 
 import help_test
 from desktop import DesktopTest, lacking, wait_for
+from wizards_test import read_ppm
 
 SETTINGS = "^Настройки Brindel Quillet Studio$"
 FAVOURITES = "^Настройка избранного$"
@@ -17,6 +18,8 @@ ABOUT = "^О продукте$"
 PALETTE = "^Быстрая вставка$"
 BROWSER = "^Brindel Quillet Studio - Browser$"
 BOX = "^Brindel Quillet Studio$"
+PICTURES = "^Brindel Quillet Studio - Изображения$"
+GO_TO_LINE = "^Перейти\\.\\.\\.$"
 
 
 class WindowsTest(DesktopTest):
@@ -223,6 +226,56 @@ class WindowsTest(DesktopTest):
         window = d.wait_window("^xmessage$")
         d.run("xdotool", "windowactivate", "--sync", str(window), check=False)
         opens_over_the_palette(window, "another program's window")
+
+    def test_the_picture_browser_opens_whole_over_the_palette(self):
+        """The picture browser opens above the palette: a window above the
+        browser's file list shows in the browser's image as a black block."""
+        e = self.start()
+        d = self.desktop
+        palette = d.wait_window(PALETTE)
+        e.menu("Сервис > Навигатор по изображениям")
+        browser = d.wait_window(PICTURES)
+        shot = os.path.join(e.root, "browser.ppm")
+
+        def black_pixels():
+            d.run("import", "-window", str(browser), "-depth", "8", "ppm:" + shot)
+            width, height, rgb = read_ppm(shot)
+            return sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] == b"\0\0\0")
+
+        wait_for("the browser above the palette", lambda: self.above(browser, palette))
+        wait_for("the browser's image without a black block", lambda: black_pixels() < 10000)
+        d.close_window(browser)
+        d.wait_no_window(PICTURES)
+
+    def test_boxes_dialogs_and_the_palette_have_the_close_button_alone(self):
+        e = self.start("page.html", files={"page.html": b"<p>x</p>\r\n"})
+        d = self.desktop
+
+        def close_only(wid, what):
+            # What the window manager lets the user do with the window: its
+            # title bar has a button for each.
+            actions = wait_for("the window manager's actions of " + what,
+                               lambda: "_NET_WM_ACTION_CLOSE" in self.prop(wid, "_NET_WM_ALLOWED_ACTIONS")
+                               and self.prop(wid, "_NET_WM_ALLOWED_ACTIONS"))
+            for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"):
+                self.assertNotIn(action, actions, what)
+
+        close_only(d.wait_window(PALETTE), "the palette")
+        # A box: the outside browser's failure on a file that has gone.
+        os.remove(e.path("page.html"))
+        d.focus(e.main)
+        d.keys("F11")
+        box = d.wait_window(BOX)
+        close_only(box, "a message box")
+        d.answer_box()
+        # A dialog-bordered form: go to line.
+        e.menu("Правка > Перейти > Перейти на строку...", unlit=("Вырезать", "Копировать", "Вставить"))
+        goto = d.wait_window(GO_TO_LINE)
+        close_only(goto, "the go-to-line dialog")
+        d.close_window(goto)
+        d.wait_no_window(GO_TO_LINE)
+        # The main window keeps its buttons.
+        self.assertIn("_NET_WM_ACTION_MINIMIZE", self.prop(e.main, "_NET_WM_ALLOWED_ACTIONS"))
 
     def test_f10_previews_at_once_after_escape_closed_a_menu(self):
         e = self.start()

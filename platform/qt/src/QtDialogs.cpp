@@ -55,8 +55,10 @@ QWidget* OwnerWidget(HWND owner) {
   return QApplication::activeWindow();
 }
 
-// Runs a dialog; once shown it comes above its owner with the focus.
+// Runs a dialog; once shown it comes above its owner with the focus. A
+// box or a dialog has the close button alone in its title bar.
 int ExecAbove(QDialog& dlg) {
+  ShowCloseButtonOnlyWhenShown(&dlg);
   QTimer::singleShot(0, &dlg, [&dlg] {
     dlg.raise();
     dlg.activateWindow();

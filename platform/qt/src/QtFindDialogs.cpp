@@ -202,6 +202,7 @@ void QtFindDialog::Closed() {
 void QtUiService::ShowFindDialog(TFindDialog* dialog) {
   QPointer<QtFindDialog>& d = Dialogs()[dialog];
   if (!d) d = new QtFindDialog(dialog, ParentFor(dialog));
+  ShowCloseButtonOnlyWhenShown(d);
   d->show();
   d->raise();
   d->activateWindow();

@@ -128,6 +128,16 @@ class QtFormPeer : public QtWindowPeer {
     FixSize();
   }
 
+  void VisibilityChanged() override {
+    // Windows without the minimise and maximise boxes (dialogs, tool
+    // windows, boxes of the program's own) show the close button alone.
+    const DWORD st = Style();
+    if (Visible() && Outer() && Outer()->isWindow() && !Outer()->isVisible() && (st & WS_CAPTION) == WS_CAPTION &&
+        !(st & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+      ShowCloseButtonOnly(Outer());
+    QtWindowPeer::VisibilityChanged();
+  }
+
   void OwnerChanged() override {
     // A window that belongs to another is a dialog of it (the window
     // system keeps it above its owner); the flags first, as changing them

@@ -63,6 +63,22 @@ TEST_F(EditorAppTest, MinimisingWithATrayHidesTheWindowAndAClickBringsItBack) {
   EXPECT_TRUE(rec.Icons.empty());
   EXPECT_TRUE(Form9->Visible()) << "the palette on screen before comes back";
 
+  // Ctrl+F10 ("Скрыть окно редактора") goes through the application: the
+  // same hiding without the event, so the tip stays as it was.
+  Main()->TrayIcon1->SetHint("kept");
+  Main()->FileExit1->Execute();
+  Pump();
+  EXPECT_FALSE(Main()->Visible());
+  ASSERT_NE(rec.Single(), nullptr);
+  EXPECT_EQ(rec.Single()->Tip, "kept");
+  // "Показать окно" restores too, the palette with the main window.
+  Main()->TrayShowItem->Click();
+  Pump();
+  EXPECT_TRUE(Main()->Visible());
+  EXPECT_TRUE(rec.Icons.empty());
+  EXPECT_TRUE(Form9->Visible());
+  EXPECT_EQ(Form9->WindowState(), wsNormal);
+
   // Closed before, the palette stays closed, whatever the settings box
   // that shows it with the main window says.
   ASSERT_TRUE(Form2->box2->Checked());
@@ -75,20 +91,6 @@ TEST_F(EditorAppTest, MinimisingWithATrayHidesTheWindowAndAClickBringsItBack) {
   Pump();
   EXPECT_TRUE(Main()->Visible());
   EXPECT_FALSE(Form9->Visible());
-
-  // Ctrl+F10 ("Скрыть окно редактора") goes through the application: the
-  // same hiding without the event, so the tip stays as it was.
-  Main()->TrayIcon1->SetHint("kept");
-  Main()->FileExit1->Execute();
-  Pump();
-  EXPECT_FALSE(Main()->Visible());
-  ASSERT_NE(rec.Single(), nullptr);
-  EXPECT_EQ(rec.Single()->Tip, "kept");
-  // "Показать окно" restores too.
-  Main()->TrayShowItem->Click();
-  Pump();
-  EXPECT_TRUE(Main()->Visible());
-  EXPECT_TRUE(rec.Icons.empty());
 }
 
 TEST_F(EditorAppTest, OffscreenThereIsNoTrayAndMinimisingLeavesTheWindowMinimised) {

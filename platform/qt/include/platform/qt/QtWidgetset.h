@@ -101,6 +101,11 @@ LPARAM KeyDataFor(uint16_t vk, quint32 nativeScanCode, bool altDown, bool autoRe
 std::string CharsForKey(uint16_t vk, Qt::KeyboardModifiers mods, const QString& text);
 // The lock keys' states from the window system (false when unknown).
 bool QueryLockKeys(bool& caps, bool& num, bool& scroll);
+// A top-level window about to be shown gets a frame with the close button
+// alone, where the window system can be told (QtFrameButtonsX11.cpp): at
+// once (its native window is made if need be), or each time it is shown.
+void ShowCloseButtonOnly(QWidget* window);
+void ShowCloseButtonOnlyWhenShown(QWidget* window);
 
 // ---- fonts ----
 class QtGdiFont : public TGdiFont {
