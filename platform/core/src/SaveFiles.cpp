@@ -48,7 +48,8 @@ std::string RandomLetters() {
 
 // A field of digits (decimal or hexadecimal) read whole, or false.
 bool ParseNumber(const std::string& field, int base, std::uint64_t& value) {
-  if (field.empty() || field.size() > 20) return false;
+  // Only as the save writes them: no leading zeros, no sign, no blanks.
+  if (field.empty() || field.size() > 20 || (field[0] == '0' && field.size() > 1)) return false;
   for (char c : field)
     if (!(c >= '0' && c <= '9') && !(base == 16 && c >= 'a' && c <= 'f')) return false;
   char* end = nullptr;
@@ -284,7 +285,7 @@ bool ParseJournal(const std::string& text, TSaveJournal& j) {
   std::uint64_t started = 0;
   if (!ParseNumber(fields[3], 10, j.BackupSize) || !ParseNumber(fields[4], 16, j.BackupHash) ||
       !ParseNumber(fields[5], 10, j.NewSize) || !ParseNumber(fields[6], 16, j.NewHash) ||
-      !ParseNumber(fields[7], 10, started))
+      !ParseNumber(fields[7], 10, started) || started > static_cast<std::uint64_t>(INT64_MAX))
     return false;
   j.Started = static_cast<std::int64_t>(started);
   j.Done = fields.size() == 10;

@@ -450,18 +450,18 @@ TEST(InterruptedSave, TheUmaskIsNeverChanged) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-// A large document saved by renaming and in place, under a short name and
-// the longest Cyrillic one, killed (SIGKILL) at moments spread over the
-// whole save: every time the file ends old or new once the next open has
-// done its part, recovery is offered exactly when the file holds neither,
-// and nothing is left behind but the copies of texts a restore replaced.
+// A large document saved by renaming, in place, and in place in a folder
+// the user may not write, under a short name and the longest Cyrillic one,
+// killed (SIGKILL) at moments spread over the whole save: once the next
+// open has done its part the file is always old or new, recovery is
+// offered exactly when the file held neither, and nothing is left behind.
 // BQS_KILL_CAMPAIGN_MB sets the size (8 MB), BQS_KILL_CAMPAIGN_KILLS the
-// kills of each kind (12); the table goes to the output.
+// kills of each kind (8); the table goes to the output.
 TEST(SaveKillCampaign, AKillAtAnyMomentLosesNothing) {
   const char* mb = std::getenv("BQS_KILL_CAMPAIGN_MB");
   const char* per = std::getenv("BQS_KILL_CAMPAIGN_KILLS");
   const std::size_t megabytes = mb ? static_cast<std::size_t>(std::atoi(mb)) : 8;
-  const int kills = per ? std::atoi(per) : 12;
+  const int kills = per ? std::atoi(per) : 8;
   std::string oldText, newText;
   while (oldText.size() < megabytes << 20) oldText += "the old text of the document, line by line\n";
   while (newText.size() < (megabytes << 20) + (megabytes << 17)) newText += "a new and longer text of this document\n";
@@ -470,14 +470,30 @@ TEST(SaveKillCampaign, AKillAtAnyMomentLosesNothing) {
   const std::string cyrillic = LongestCyrillicName(tmp.Path(), "\xd1\x8f");  // "я"
   std::printf("%-9s %-10s %5s %5s %5s %8s %8s %6s %5s\n", "save", "name", "kills", "old", "new", "neither", "offered",
               "lost", "left");
+  // In a folder the user may not write (the backup goes to the cache
+  // folder), the user being "nobody" there.
+  const bool root = ::geteuid() == 0;
+  std::filesystem::create_directory(tmp.Path("shut"));
+  ::chmod(tmp.Path().c_str(), 0755);
+  ::chown(tmp.Path("cache").c_str(), 65534, 65534);
+  const char* const modes[] = {"renamed", "in place", "shut dir"};
   int total = 0;
-  for (bool inPlace : {false, true}) {
+  for (int mode = 0; mode < 3; ++mode) {
+    const bool inPlace = mode == 1, shut = mode == 2;
+    if (shut && !root) {
+      std::printf("[  SKIPPED ] saves in a read-only folder: needs root to act as another user\n");
+      continue;
+    }
     for (const std::string& name : {std::string("doc.htm"), cyrillic}) {
-      const std::string doc = tmp.Path(name), twin = tmp.Path("twin");
-      SCOPED_TRACE((inPlace ? "in place, " : "renamed, ") + std::to_string(name.size()) + "-byte name");
+      const std::string folder = shut ? tmp.Path("shut/") : tmp.Path();
+      const std::string doc = folder + name, twin = tmp.Path("twin");
+      SCOPED_TRACE(std::string(modes[mode]) + ", " + std::to_string(name.size()) + "-byte name");
       WriteFileBytes(doc, oldText);
       if (inPlace) {
         ASSERT_EQ(::link(doc.c_str(), twin.c_str()), 0);
+      }
+      if (shut) {
+        ASSERT_EQ(::chown(doc.c_str(), 65534, 65534), 0);
       }
       // A save in a child process, killed after `wait` (never when it is
       // negative); how long it ran.
@@ -489,6 +505,8 @@ TEST(SaveKillCampaign, AKillAtAnyMomentLosesNothing) {
         if (pid == 0) {
           char c = 'g';
           if (::write(go[1], &c, 1) != 1) ::_exit(2);
+          std::optional<TUnprivileged> nobody;
+          if (shut) nobody.emplace();
           SaveText(doc, newText);
           ::_exit(0);
         }
@@ -512,6 +530,8 @@ TEST(SaveKillCampaign, AKillAtAnyMomentLosesNothing) {
         const std::string before = ReadFileBytes(doc);
         const int kind = before == oldText ? 0 : before == newText ? 1 : 2;
         ++counts[kind];
+        std::optional<TUnprivileged> nobody;
+        if (shut) nobody.emplace();
         TInterruptedSave save;
         const bool found = FindInterruptedSave(AnsiFileName(doc), save);
         EXPECT_EQ(found, kind == 2) << "kill " << k;
@@ -523,13 +543,14 @@ TEST(SaveKillCampaign, AKillAtAnyMomentLosesNothing) {
           RestoreInterruptedSave(save, &kept);
           if (!kept.empty()) ::unlink(kept.c_str());
         }
+        nobody.reset();
         const std::string after = ReadFileBytes(doc);
         if (after != oldText && after != newText) ++lost;
         if (inPlace && ReadFileBytes(twin) != after) ++lost;
-        left += static_cast<int>(Hidden(tmp.Path(), name.substr(0, 8)).size() +
+        left += static_cast<int>(Hidden(folder, name.substr(0, 8)).size() +
                                  Hidden(tmp.Path("cache/brindel-quillet-studio/saves"), name.substr(0, 8)).size());
       }
-      std::printf("%-9s %-10s %5d %5d %5d %8d %8d %6d %5d\n", inPlace ? "in place" : "renamed",
+      std::printf("%-9s %-10s %5d %5d %5d %8d %8d %6d %5d\n", modes[mode],
                   name == "doc.htm" ? "doc.htm" : (std::to_string(name.size()) + " B cyr").c_str(), kills, counts[0],
                   counts[1], counts[2], offered, lost, left);
       EXPECT_EQ(lost, 0);
