@@ -22,8 +22,10 @@ namespace {
 // huge pages where the system offers them on request: filling a
 // fresh block then takes one page fault per 2 MB instead of one per 4 KB,
 // which is most of the time a large load takes. (Not for the record array:
-// it grows by realloc, and a moved huge-page mapping is copied.)
-void AdviseHugePages(const void* p, std::size_t n) {
+// it grows by realloc, and a moved huge-page mapping is copied.) The block
+// is fresh, not yet written: a pointer to const would tell the compiler it
+// is read here.
+void AdviseHugePages(void* p, std::size_t n) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
   if (!p || n < 2 * kHuge) return;

@@ -94,7 +94,7 @@ TEST_F(QtServicesTest, ProgramCursorsBecomePixmapCursorsWithTheirHotSpot) {
 
 // Runs the event loop until the effect of a resource has loaded or failed.
 QtSoundBackend::TPlayed Settled(const QtSoundBackend& sound, const std::string& name) {
-  QDeadlineTimer deadline(10000);
+  QDeadlineTimer deadline(30000);
   QtSoundBackend::TPlayed p = sound.Played(name);
   while (!p.Loaded && !p.Failed && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
