@@ -16,7 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "CommandRegistry.h"
 #include "FlatMenus.h"
@@ -323,7 +322,7 @@ class TZod2uAppForm : public TForm {
 
   // ---- the tray (W2kMainTray.cpp) ----
   void TrayIcon1MinimizeToTray(TObject* Sender);  // tip := caption, tool windows hidden
-  void TrayIcon1Click(TObject* Sender);           // restore from the tray, the palette with it
+  void TrayIcon1Click(TObject* Sender);           // restore from the tray
 
   // ---- status bar (W2kMainStatus.cpp) ----
   void Timer1Timer(TObject* Sender);
@@ -425,7 +424,6 @@ class TZod2uAppForm : public TForm {
 
   std::string FCurrentFileName;
   bool FCommandLineTried = false;
-  std::vector<TForm*> FBackFromTray;  // the tool windows hidden with the main window in the tray
   TCommandRegistry FCommands{"Zod2uAppForm"};
   TMenuLayout FLayout;
 };

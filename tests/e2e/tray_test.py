@@ -1,7 +1,6 @@
 """The tray on a real X server with a window manager (openbox) and a system
 tray (trayer): minimised, the editor leaves the screen (withdrawn, not
-iconic) with its icon in the tray, and a click on the icon brings it back
-(with the palette, when that was on the screen);
+iconic) with its icon in the tray, and a click on the icon brings it back;
 hidden there when the tray goes away, it comes back; then, without a tray,
 minimising is an ordinary minimise (iconic)."""
 
@@ -96,21 +95,6 @@ class TrayTest(DesktopTest):
         self.minimise(e.main)
         self.wait_window("the window iconified", lambda: self.state(e.main) == "Iconic", e)
         self.assertFalse(d.x.viewable(e.main))
-        self.assertTrue(e.running(), e.stderr())
-
-    def test_the_palette_comes_back_from_the_tray_with_the_main_window(self):
-        self.start_tray()
-        e = self.start()
-        d = self.desktop
-        palette = d.wait_window(PALETTE)
-        self.wait_window("the window active", lambda: self.active(e.main), e)
-        self.minimise(e.main)
-        self.wait_window("the window hidden in the tray", lambda: self.withdrawn(e.main), e)
-        self.assertFalse(d.x.viewable(palette))
-        icon = wait_for("the tray icon", lambda: self.icon(e))
-        d.xdo("mousemove", "--window", str(icon), "8", "8", "click", "1")
-        self.wait_window("the window back on the screen", lambda: self.active(e.main), e)
-        wait_for("the palette back on the screen", lambda: d.windows(PALETTE) == [palette])
         self.assertTrue(e.running(), e.stderr())
 
 

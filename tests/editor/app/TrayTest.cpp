@@ -61,7 +61,7 @@ TEST_F(EditorAppTest, MinimisingWithATrayHidesTheWindowAndAClickBringsItBack) {
   EXPECT_TRUE(Main()->Visible());
   EXPECT_EQ(Main()->WindowState(), wsNormal);
   EXPECT_TRUE(rec.Icons.empty());
-  EXPECT_TRUE(Form9->Visible()) << "the palette on screen before comes back";
+  EXPECT_FALSE(Form9->Visible());
 
   // Ctrl+F10 ("Скрыть окно редактора") goes through the application: the
   // same hiding without the event, so the tip stays as it was.
@@ -71,26 +71,11 @@ TEST_F(EditorAppTest, MinimisingWithATrayHidesTheWindowAndAClickBringsItBack) {
   EXPECT_FALSE(Main()->Visible());
   ASSERT_NE(rec.Single(), nullptr);
   EXPECT_EQ(rec.Single()->Tip, "kept");
-  // "Показать окно" restores too, the palette with the main window.
+  // "Показать окно" restores too.
   Main()->TrayShowItem->Click();
   Pump();
   EXPECT_TRUE(Main()->Visible());
   EXPECT_TRUE(rec.Icons.empty());
-  EXPECT_TRUE(Form9->Visible());
-  EXPECT_EQ(Form9->WindowState(), wsNormal);
-
-  // Closed before, the palette stays closed, whatever the settings box
-  // that shows it with the main window says.
-  ASSERT_TRUE(Form2->box2->Checked());
-  Form9->Close();
-  SendMessage(Main()->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  Pump();
-  ASSERT_FALSE(Main()->Visible());
-  ASSERT_TRUE(rec.Notify(WM_LBUTTONDOWN));
-  ASSERT_TRUE(rec.Notify(WM_LBUTTONUP));
-  Pump();
-  EXPECT_TRUE(Main()->Visible());
-  EXPECT_FALSE(Form9->Visible());
 }
 
 TEST_F(EditorAppTest, OffscreenThereIsNoTrayAndMinimisingLeavesTheWindowMinimised) {
