@@ -95,6 +95,7 @@ class TGdiDevice {
   TPlayBudget& Budget() { return Cost; }
   // Device units to the picture's pixels.
   void SetBase(const cairo_matrix_t& base) { Base = base; }
+  const cairo_matrix_t& BaseMatrix() const { return Base; }
   // The reference device of fixed mapping modes: pixels and millimetres.
   void SetReferenceDevice(double pixelsX, double pixelsY, double mmX, double mmY);
 

@@ -216,6 +216,22 @@ TEST(MetafilePlayerTest, SizesFromTheHeaderOrTheDrawing) {
   EXPECT_TRUE(PlayMetafile(emf, 40, 30, px.data()));
 }
 
+TEST(MetafilePlayerTest, DualFileDrawnOnceByItsEmfPlusRecords) {
+  // The EMF+ part fills blue; the EMF stand-in fills red: drawn once, by
+  // its EMF+ records, the blue alone shows.
+  const std::string header = PlusRecord(0x4001, 1, Le32(0xDBC01002) + Le32(1) + Le32(96) + Le32(96));
+  const std::string fill = PlusRecord(0x400A, 0x8000, Le32(0xFF0000FF) + Le32(1) + LeF32(0) + LeF32(0) + LeF32(50) + LeF32(50));
+  TEmfWriter e;
+  e.Plus(header);
+  e.Plus(fill);
+  e.Record(37, {0x80000008u}).Record(39, {1, 0, Ref(0xFF0000), 0}).Record(37, {1}).Record(43, {0, 0, 50, 50});
+  e.Plus(PlusRecord(0x4002, 0, ""));  // end of file
+  std::vector<uint32_t> px(100 * 100);
+  ASSERT_TRUE(PlayMetafile(e.Build(100, 100), 100, 100, px.data()));
+  EXPECT_EQ(px[25 * 100 + 25] & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(px[75 * 100 + 75] & 0xFFFFFF, kWhite);
+}
+
 TEST(MetafilePlayerTest, TextThenGlyphIndicesInOneProcessThroughTheDecoder) {
   // Fontconfig stays set up between pictures: a text metafile, then one of
   // glyph indices, then the text again.
