@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+// The player's own names, apart from the toolkit's GDI objects of the same names.
+namespace mfplay {
+
 class TByteReader {
  public:
   TByteReader() = default;
@@ -48,3 +51,5 @@ class TByteReader {
   const uint8_t* Data = nullptr;
   size_t Size = 0;
 };
+
+}  // namespace mfplay

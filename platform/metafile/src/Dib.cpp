@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace mfplay {
+
 namespace {
 
 struct THeader {
@@ -197,3 +199,5 @@ void ClearColor(TDib& dib, TColorRef color) {
   }
   cairo_surface_mark_dirty(s);
 }
+
+}  // namespace mfplay

@@ -8,6 +8,8 @@
 #include "ByteReader.h"
 #include "GdiDevice.h"
 
+namespace mfplay {
+
 // `info`: the BITMAPINFO (header and colours); `bits`: the pixel rows.
 // `usage` 1 takes the colours as indices into `palette`. Alpha is kept
 // only with `keepAlpha` (else every pixel is opaque). False for a bitmap
@@ -19,3 +21,5 @@ bool DecodePackedDib(const TByteReader& dib, uint32_t usage, const TGdiPalette& 
                      TDib& out);
 // The pixels of one colour made transparent (TransparentBlt's key).
 void ClearColor(TDib& dib, TColorRef color);
+
+}  // namespace mfplay

@@ -15,6 +15,8 @@
 #include "ByteReader.h"
 #include "GdiDevice.h"
 
+namespace mfplay {
+
 struct TPlusBrush {
   enum TKind { Solid, Hatched, Linear, Texture } Kind = Solid;
   uint32_t Color = 0xFF000000u, Back = 0xFFFFFFFFu;  // ARGB
@@ -94,6 +96,9 @@ class TEmfPlusPlayer {
   void CurvePath(const std::vector<TPt>& pts, double tension, bool closed);
   void SetClip(std::vector<TClipPart> parts, uint32_t mode);
   bool RegionParts(const TByteReader& d, uint64_t& at, std::vector<TClipPart>& parts, int depth);
+  // Shrinks a decoded bitmap to what the picture can show; false when the
+  // images kept already hold their share of memory.
+  bool Kept(TPlusImage& image);
   void DrawImage(const TPlusImage& image, TMetaRect src, const TPt dest[3]);
   void Text(uint16_t flags, const TByteReader& d, bool driver);
 
@@ -105,6 +110,9 @@ class TEmfPlusPlayer {
   TState State;
   std::map<uint32_t, TState> Saved;
   std::map<uint32_t, TPlusObject> Objects;
+  double KeptPixels = 0;
   std::string Pending;  // an object continued over several records
   uint32_t PendingId = 0, PendingTotal = 0;
 };
+
+}  // namespace mfplay

@@ -7,6 +7,8 @@
 #include "TextCodes.h"
 #include "metafile/MetafilePlayer.h"
 
+namespace mfplay {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -30,6 +32,10 @@ void SetArgb(cairo_t* cr, uint32_t argb) {
 
 // Nested metafiles in images: at most this deep.
 thread_local int NestedDepth = 0;
+
+// A bitmap image is decoded whole up to this size, then kept no larger
+// than the picture can show.
+constexpr int64_t kMaxPngPixels = int64_t(1) << 22;
 
 }  // namespace
 
@@ -107,9 +113,14 @@ bool TEmfPlusPlayer::ParseBrush(const TByteReader& d, TPlusBrush& b) {
       b.X = d.F32(16), b.Y = d.F32(20), b.W = d.F32(24), b.H = d.F32(28);
       b.Color = d.U32(32), b.Back = d.U32(36);
       return d.Has(36, 4);
-    case 3:  // path gradient: its centre colour
-      b.Kind = TPlusBrush::Solid, b.Color = d.U32(12);
-      return d.Has(12, 4);
+    case 3: {  // path gradient: between its centre and its first surrounding colour
+      b.Kind = TPlusBrush::Solid;
+      const uint32_t centre = d.U32(16), around = d.U32(28) ? d.U32(32) : centre;
+      uint32_t mixed = 0;
+      for (int shift = 0; shift < 32; shift += 8) mixed |= ((((centre >> shift) & 0xFF) + ((around >> shift) & 0xFF)) / 2) << shift;
+      b.Color = mixed;
+      return d.Has(16, 4);
+    }
     default:  // textures: a middle grey stands in
       b.Kind = TPlusBrush::Solid, b.Color = 0xFF808080u;
       return true;
@@ -205,18 +216,17 @@ TPlusObject TEmfPlusPlayer::ParseObject(uint32_t kind, const TByteReader& d) {
         const TByteReader png(source.Data, source.Left);
         const double pw = (uint64_t(png.U8(16)) << 24) | (png.U8(17) << 16) | (png.U8(18) << 8) | png.U8(19);
         const double ph = (uint64_t(png.U8(20)) << 24) | (png.U8(21) << 16) | (png.U8(22) << 8) | png.U8(23);
-        if (pw * ph > double(Dev.Budget().MaxBitmapPixels) || !Dev.ChargePixels(pw * ph)) return TPlusObject();
+        if (pw * ph > double(kMaxPngPixels) || !Dev.ChargePixels(pw * ph)) return TPlusObject();
         image.Bitmap = AdoptSurface(cairo_image_surface_create_from_png_stream(read, &source));
-        if (image.Bitmap) {
-          image.Width = cairo_image_surface_get_width(image.Bitmap.get());
-          image.Height = cairo_image_surface_get_height(image.Bitmap.get());
-        }
-        return image.Bitmap ? TPlusObject(image) : TPlusObject();
+        if (!image.Bitmap) return TPlusObject();
+        image.Width = cairo_image_surface_get_width(image.Bitmap.get());
+        image.Height = cairo_image_surface_get_height(image.Bitmap.get());
+        return Kept(image) ? TPlusObject(image) : TPlusObject();
       }
       // Pixel data: 32-bit (A)RGB and 24-bit RGB rows.
       const int bits = int((format >> 8) & 0xFF);
       if (w <= 0 || h <= 0 || (bits != 32 && bits != 24) || stride < w * (bits / 8) ||
-          double(w) * double(h) > double(Dev.Budget().MaxBitmapPixels) || !d.Has(28, uint64_t(stride), uint64_t(h)) ||
+          double(w) * double(h) > double(kMaxPngPixels) || !d.Has(28, uint64_t(stride), uint64_t(h)) ||
           !Dev.ChargePixels(double(w) * double(h)))
         return TPlusObject();
       cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
@@ -240,7 +250,7 @@ TPlusObject TEmfPlusPlayer::ParseObject(uint32_t kind, const TByteReader& d) {
       }
       cairo_surface_mark_dirty(s);
       image.Bitmap = AdoptSurface(s);
-      return image.Bitmap ? TPlusObject(image) : TPlusObject();
+      return image.Bitmap && Kept(image) ? TPlusObject(image) : TPlusObject();
     }
     case 6: {  // font: version, em size, unit, style, reserved, length, family
       TPlusFont font;
@@ -286,6 +296,31 @@ void TEmfPlusPlayer::Object(uint16_t flags, const TByteReader& d) {
   }
   Pending.clear();
   Objects[id] = ParseObject(kind, data);
+}
+
+bool TEmfPlusPlayer::Kept(TPlusImage& image) {
+  cairo_surface_t* s = image.Bitmap.get();
+  const double w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  const double most = double(Dev.Budget().MaxBitmapPixels);
+  if (w * h > most) {
+    const double k = std::sqrt(most / (w * h));
+    const int sw = std::max(1, int(w * k)), sh = std::max(1, int(h * k));
+    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+    cairo_t* c = cairo_create(small);
+    cairo_scale(c, sw / w, sh / h);
+    cairo_set_source_surface(c, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+    cairo_paint(c);
+    cairo_destroy(c);
+    image.Bitmap = AdoptSurface(small);
+    if (!image.Bitmap) return false;
+  }
+  // The images kept at once stay within a few pictures' worth of pixels.
+  const double kept = double(cairo_image_surface_get_width(image.Bitmap.get())) *
+                      cairo_image_surface_get_height(image.Bitmap.get());
+  if (KeptPixels + kept > 4 * most) return false;
+  KeptPixels += kept;
+  return true;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -350,8 +385,8 @@ void TEmfPlusPlayer::Stroke(const TPlusPen& pen) {
   const double scale = std::sqrt(std::fabs(m.xx * m.yy - m.yx * m.xy));
   // A world-unit width goes through the transforms; one in fixed units
   // through the page's resolution and the picture's scale.
-  double width = pen.Unit == 0 || pen.Unit == 1 ? pen.Width * scale : pen.Width * UnitScale(pen.Unit) *
-                                                                         std::sqrt(std::fabs(Dev.BaseMatrix().xx * Dev.BaseMatrix().yy));
+  double width = pen.Unit <= 2 ? pen.Width * scale
+                                : pen.Width * UnitScale(pen.Unit) / (UnitScale(State.PageUnit) * State.PageScale) * scale;
   width = std::max(width, 1.0);
   if (!std::isfinite(width) || !Dev.ChargePath(width)) return;
   SetBrush(pen.Brush);
@@ -631,6 +666,12 @@ void TEmfPlusPlayer::DrawImage(const TPlusImage& image, TMetaRect src, const TPt
     if (!ok || !bitmap) return;
     sx = 0, sy = 0, sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
   }
+  if (bitmap && image.Metafile.empty() && image.Width > 0 && image.Height > 0) {
+    // The kept bitmap may be smaller than the file's: its source rectangle shrinks alike.
+    const double kx = cairo_image_surface_get_width(bitmap.get()) / image.Width;
+    const double ky = cairo_image_surface_get_height(bitmap.get()) / image.Height;
+    sx *= kx, sw *= kx, sy *= ky, sh *= ky;
+  }
   if (!bitmap || sw == 0 || sh == 0 || !Begin()) return;
   // Source rectangle onto the parallelogram of the three points.
   cairo_matrix_t placed{(dest[1].X - dest[0].X) / sw, (dest[1].Y - dest[0].Y) / sw, (dest[2].X - dest[0].X) / sh,
@@ -665,8 +706,8 @@ void TEmfPlusPlayer::Text(uint16_t flags, const TByteReader& d, bool driver) {
   if (!font || !FillBrush(flags, d.U32(0), brush)) return;
   cairo_font_face_t* face = FontFace(font->Family, font->Style & 1, font->Style & 2);
   // The em size in world units (or in its own unit, through the page).
-  const double em = font->EmSize * (font->Unit == 0 || font->Unit == 1 ? 1 : UnitScale(font->Unit) /
-                                                                                 (UnitScale(State.PageUnit) * State.PageScale));
+  // The em size in world units: pixels count as those, as GDI+ draws them.
+  const double em = font->EmSize * (font->Unit <= 2 ? 1 : UnitScale(font->Unit) / (UnitScale(State.PageUnit) * State.PageScale));
   if (!std::isfinite(em) || em <= 0 || em > 1e6) return;
   std::vector<cairo_glyph_t> glyphs;
   cairo_matrix_t fm;
@@ -1017,3 +1058,5 @@ void TEmfPlusPlayer::Record(uint16_t type, uint16_t flags, const TByteReader& d)
     default: break;  // rendering hints, comments, the end of file and the rest: nothing to draw
   }
 }
+
+}  // namespace mfplay

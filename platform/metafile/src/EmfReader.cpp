@@ -11,6 +11,8 @@
 #include "MetafileReaders.h"
 #include "TextCodes.h"
 
+namespace mfplay {
+
 namespace {
 
 constexpr uint32_t kEmfPlusSignature = 0x2B464D45u;  // "EMF+"
@@ -482,3 +484,5 @@ bool PlayEmfRecords(std::string_view bytes, TGdiDevice& device) {
   TEmfPlayer player(TByteReader(bytes), device);
   return player.Play();
 }
+
+}  // namespace mfplay

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <tuple>
 
+namespace mfplay {
+
 namespace {
 
 cairo_font_face_t* Match(const std::string& family, bool bold, bool italic) {
@@ -50,3 +52,5 @@ cairo_font_face_t* FontFace(const std::string& family, bool bold, bool italic) {
   faces->emplace(key, face);
   return face;
 }
+
+}  // namespace mfplay

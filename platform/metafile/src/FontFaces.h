@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace mfplay {
+
 // A face for the family, bold and italic as asked; never null (cairo's
 // own default face when fontconfig finds nothing). Owned by the cache.
 cairo_font_face_t* FontFace(const std::string& family, bool bold, bool italic);
+
+}  // namespace mfplay

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace mfplay {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -962,3 +964,5 @@ void TGdiDevice::GradientTriangles(const std::vector<TGradientVertex>& v,
     cairo_restore(Cr);
   }
 }
+
+}  // namespace mfplay

@@ -18,6 +18,8 @@
 #include "PlayBudget.h"
 #include "metafile/MetafileFormat.h"
 
+namespace mfplay {
+
 struct TPt {
   double X = 0, Y = 0;
 };
@@ -203,3 +205,5 @@ class TGdiDevice {
   std::vector<TDcState> Saved;
   bool PathOpen = false;
 };
+
+}  // namespace mfplay

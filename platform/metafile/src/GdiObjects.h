@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+namespace mfplay {
+
 // A cairo surface shared by the objects that use it (a pattern brush and
 // its copies in saved device contexts).
 using TSurface = std::shared_ptr<cairo_surface_t>;
@@ -69,3 +71,5 @@ using TGdiObject = std::variant<std::monostate, TGdiPen, TGdiBrush, TGdiFont, TG
 
 // The stock objects of GDI, by their numbers (WHITE_BRUSH 0 ... DC_PEN 19).
 TGdiObject StockObject(uint32_t number);
+
+}  // namespace mfplay

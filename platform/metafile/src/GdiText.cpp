@@ -7,6 +7,8 @@
 #include "GdiDevice.h"
 #include "TextCodes.h"
 
+namespace mfplay {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -207,3 +209,5 @@ void TGdiDevice::Text(const TTextRun& run) {
   cairo_new_path(Cr);
   cairo_restore(Cr);
 }
+
+}  // namespace mfplay

@@ -6,6 +6,8 @@
 
 #include "ByteReader.h"
 
+using mfplay::TByteReader;
+
 namespace {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;

@@ -6,7 +6,9 @@
 #include "MetafileReaders.h"
 #include "metafile/MetafileFormat.h"
 
-TPlayBudget TPlayBudget::ForPicture(int64_t pixels) {
+using namespace mfplay;
+
+TPlayBudget mfplay::TPlayBudget::ForPicture(int64_t pixels) {
   TPlayBudget b;
   // About half a second of drawing at worst on an ordinary machine; a real
   // picture stays far below each figure.
@@ -46,4 +48,11 @@ bool PlayMetafile(std::string_view bytes, int width, int height, uint32_t* pixel
 extern "C" __attribute__((visibility("default"))) int BqsPlayMetafile(const char* data, size_t size, int width,
                                                                       int height, uint32_t* pixels) {
   return PlayMetafile(std::string_view(data, size), width, height, pixels) ? 1 : 0;
+}
+
+// Fontconfig's configuration lives to the end of the process (FcFini is
+// never called: the toolkit shares it), so the leak checker of the
+// sanitizer builds is told to pass over what it holds.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
 }

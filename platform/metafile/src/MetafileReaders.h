@@ -8,6 +8,8 @@
 #include "ByteReader.h"
 #include "GdiDevice.h"
 
+namespace mfplay {
+
 // False when the header is no WMF or EMF, or states no picture.
 bool PlayWmfRecords(std::string_view bytes, TGdiDevice& device);
 bool PlayEmfRecords(std::string_view bytes, TGdiDevice& device);
@@ -15,3 +17,5 @@ bool PlayEmfRecords(std::string_view bytes, TGdiDevice& device);
 class TEmfPlusPlayer;
 // EMF+ records of one EMF comment (its data after the "EMF+" signature).
 void PlayEmfPlusRecords(const TByteReader& data, TEmfPlusPlayer& player);
+
+}  // namespace mfplay

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace mfplay {
+
 struct TPlayBudget {
   int64_t Records = 0, Points = 0, Pixels = 0;
   int64_t MaxRecords = 0, MaxPoints = 0, MaxPixels = 0;
@@ -20,3 +22,5 @@ struct TPlayBudget {
     return CutOff;
   }
 };
+
+}  // namespace mfplay

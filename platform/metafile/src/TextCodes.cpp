@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace mfplay {
+
 namespace {
 
 const char* CodePage(uint8_t charSet) {
@@ -101,3 +103,5 @@ std::string ToUtf8(std::u32string_view text) {
   }
   return out;
 }
+
+}  // namespace mfplay

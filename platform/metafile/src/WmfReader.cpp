@@ -8,6 +8,8 @@
 #include "MetafileReaders.h"
 #include "TextCodes.h"
 
+namespace mfplay {
+
 namespace {
 
 constexpr size_t kMaxObjects = 65536;
@@ -341,3 +343,5 @@ bool PlayWmfRecords(std::string_view bytes, TGdiDevice& device) {
   TWmfPlayer player(TByteReader(bytes), device);
   return player.Play();
 }
+
+}  // namespace mfplay
