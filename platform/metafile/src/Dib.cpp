@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace mfplay {
@@ -183,6 +184,31 @@ bool DecodePackedDib(const TByteReader& dib, uint32_t usage, const TGdiPalette& 
   THeader h;
   if (!ReadHeader(dib, usage, h) || !dib.Has(0, h.End)) return false;
   return DecodeDib(dib, dib.Sub(h.End, dib.Length() - h.End), usage, palette, false, maxPixels, out);
+}
+
+bool DecodeBitmap16(const TByteReader& b, int64_t maxPixels, TDib& out) {
+  const int64_t w = b.I16(2), h = b.I16(4), rowBytes = b.I16(6);
+  const int bits = b.U8(9);
+  if (w <= 0 || h <= 0 || (bits != 1 && bits != 24 && bits != 32) || rowBytes * 8 < w * bits ||
+      !b.Has(10, uint64_t(rowBytes), uint64_t(h)))
+    return false;
+  // As a DIB of the same rows (top-down) and a black-and-white table.
+  std::string info;
+  auto le32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) info += char((v >> (8 * i)) & 0xFF);
+  };
+  le32(40), le32(uint32_t(w)), le32(uint32_t(-h)), le32(1 | (uint32_t(bits) << 16)), le32(0);
+  for (int i = 0; i < 6; ++i) le32(0);
+  if (bits == 1) le32(0), le32(0xFFFFFF);
+  // DIB rows are padded to 4 bytes, a Bitmap16's to 2: copied row by row.
+  const uint64_t dibRow = (uint64_t(w) * uint64_t(bits) + 31) / 32 * 4;
+  std::string rows;
+  for (int64_t y = 0; y < h; ++y) {
+    std::string row(b.Bytes(size_t(10 + uint64_t(y) * uint64_t(rowBytes))), size_t(std::min<uint64_t>(dibRow, uint64_t(rowBytes))));
+    row.resize(size_t(dibRow), '\0');
+    rows += row;
+  }
+  return DecodeDib(TByteReader(info), TByteReader(rows), 0, TGdiPalette(), false, maxPixels, out);
 }
 
 void ClearColor(TDib& dib, TColorRef color) {

@@ -19,6 +19,9 @@ bool DecodeDib(const TByteReader& info, const TByteReader& bits, uint32_t usage,
 // A packed DIB (header, colours and rows in one run), as WMF records hold.
 bool DecodePackedDib(const TByteReader& dib, uint32_t usage, const TGdiPalette& palette, int64_t maxPixels,
                      TDib& out);
+// A Bitmap16 (the device bitmap of old WMF blits): rows from the top,
+// 1 bit (0 black, 1 white), 24 or 32 bits a pixel.
+bool DecodeBitmap16(const TByteReader& bitmap, int64_t maxPixels, TDib& out);
 // The pixels of one colour made transparent (TransparentBlt's key).
 void ClearColor(TDib& dib, TColorRef color);
 

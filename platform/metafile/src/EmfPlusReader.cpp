@@ -3,8 +3,10 @@
 
 #include "EmfPlusPlayer.h"
 #include "FontFaces.h"
+#include "JpegImage.h"
 #include "MetafileReaders.h"
 #include "TextCodes.h"
+#include "metafile/MetafileFormat.h"
 #include "metafile/MetafilePlayer.h"
 
 namespace mfplay {
@@ -189,9 +191,14 @@ TPlusObject TEmfPlusPlayer::ParseObject(uint32_t kind, const TByteReader& d) {
       TPlusImage image;
       const uint32_t type = d.U32(4);
       if (type == 2) {
-        const uint64_t size = d.U32(12);
-        if (!d.Has(16, size)) return TPlusObject();
-        image.Metafile.assign(d.Bytes(16), size_t(size));
+        // The rest of the object: a placeable WMF's stated size leaves out
+        // its placeable header.
+        if (!d.Has(16, 1)) return TPlusObject();
+        image.Metafile.assign(d.Bytes(16), d.Length() - 16);
+        // GDI+ pads a placeable WMF's 22-byte header to 24.
+        if (!LooksLikeWmf(image.Metafile) && image.Metafile.size() > 24 &&
+            LooksLikeWmf(image.Metafile.substr(0, 22) + image.Metafile.substr(24, 18)))
+          image.Metafile.erase(22, 2);
         return image;
       }
       if (type != 1) return TPlusObject();
@@ -204,6 +211,14 @@ TPlusObject TEmfPlusPlayer::ParseObject(uint32_t kind, const TByteReader& d) {
           const char* Data;
           size_t Left;
         } source{d.Bytes(28), d.Length() > 28 ? d.Length() - 28 : 0};
+        if (source.Left >= 3 && std::string(source.Data, 3) == "\xFF\xD8\xFF") {
+          image.Bitmap = DecodeJpegImage(source.Data, source.Left, kMaxPngPixels);
+          if (!image.Bitmap || !Dev.ChargePixels(double(cairo_image_surface_get_width(image.Bitmap.get())) *
+                                                 cairo_image_surface_get_height(image.Bitmap.get())))
+            return TPlusObject();
+          // Its source rectangle is in the file's pixels, whatever size it was read at.
+          return Kept(image) ? TPlusObject(image) : TPlusObject();
+        }
         if (source.Left < 8 || std::string(source.Data, 4) != "\x89PNG") return TPlusObject();
         auto read = [](void* closure, unsigned char* out, unsigned int length) {
           auto* s = static_cast<TSource*>(closure);
@@ -387,7 +402,7 @@ void TEmfPlusPlayer::Stroke(const TPlusPen& pen) {
   // through the page's resolution and the picture's scale.
   double width = pen.Unit <= 2 ? pen.Width * scale
                                 : pen.Width * UnitScale(pen.Unit) / (UnitScale(State.PageUnit) * State.PageScale) * scale;
-  width = std::max(width, 1.0);
+  width = std::min(std::max(width, 1.0), 4.0 * (Dev.PictureWidth() + Dev.PictureHeight()));
   if (!std::isfinite(width) || !Dev.ChargePath(width)) return;
   SetBrush(pen.Brush);
   cairo_identity_matrix(Cr);
@@ -484,6 +499,9 @@ void TEmfPlusPlayer::ArcPath(const TMetaRect& r, double start, double sweep, boo
   const double cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
   const double rx = std::fabs(r.Width()) / 2, ry = std::fabs(r.Height()) / 2;
   if (rx <= 0 || ry <= 0 || !std::isfinite(start) || !std::isfinite(sweep)) return;
+  const cairo_matrix_t m = Matrix();
+  const double norm = std::max(std::fabs(m.xx) + std::fabs(m.xy), std::fabs(m.yx) + std::fabs(m.yy));
+  if (!(std::max(rx, ry) * norm < kFarPixels)) return;
   sweep = std::max(-360.0, std::min(360.0, sweep));
   // GDI+ angles run clockwise on the screen, from the x axis.
   const double a1 = start * kPi / 180, a2 = (start + sweep) * kPi / 180;
@@ -689,7 +707,8 @@ void TEmfPlusPlayer::DrawImage(const TPlusImage& image, TMetaRect src, const TPt
     if (Dev.ChargePath()) {
       cairo_pattern_t* p = cairo_pattern_create_for_surface(bitmap.get());
       cairo_pattern_set_matrix(p, &toSource);
-      cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+      // A source rectangle past the image shows nothing there.
+      cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
       cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
       cairo_set_source(Cr, p);
       cairo_fill(Cr);

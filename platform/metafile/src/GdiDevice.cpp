@@ -29,6 +29,8 @@ bool Invertible(const cairo_matrix_t& m) {
 
 }  // namespace
 
+const double kFarPixels = double(1 << 22);
+
 TGdiObject StockObject(uint32_t n) {
   auto brush = [](TColorRef c) {
     TGdiBrush b;
@@ -182,6 +184,12 @@ TPt TGdiDevice::ToPicture(TPt p) const {
   return p;
 }
 
+bool TGdiDevice::RadiusFits(double r) const {
+  const cairo_matrix_t m = LogicalMatrix();
+  const double norm = std::max(std::fabs(m.xx) + std::fabs(m.xy), std::fabs(m.yx) + std::fabs(m.yy));
+  return std::isfinite(r * norm) && r * norm < kFarPixels;
+}
+
 double TGdiDevice::PictureScale() const {
   const double det = std::fabs(Base.xx * Base.yy - Base.yx * Base.xy);
   return std::sqrt(det);
@@ -206,6 +214,9 @@ bool TGdiDevice::ChargePath(double grow) {
   double x1, y1, x2, y2;
   cairo_path_extents(Cr, &x1, &y1, &x2, &y2);
   cairo_set_matrix(Cr, &m);
+  // Past a few million pixels cairo's fixed-point coordinates fail and its
+  // curve flattening runs long: such a figure is no picture's.
+  if (!(x1 > -kFarPixels && y1 > -kFarPixels && x2 < kFarPixels && y2 < kFarPixels)) return false;
   x1 = std::max(x1 - grow, 0.0), y1 = std::max(y1 - grow, 0.0);
   x2 = std::min(x2 + grow, double(Width)), y2 = std::min(y2 + grow, double(Height));
   // Every figure costs at least a row of pixels: a flood of tiny ones adds up.
@@ -455,7 +466,7 @@ void TGdiDevice::StrokeCurrent() {
   const double scale = std::sqrt(det);
   // GDI never draws a line thinner than a pixel.
   double width = pen.Width > 0 && (pen.Geometric() || pen.Width > 1) ? pen.Width * scale : PictureScale();
-  width = std::max(width, 1.0);
+  width = std::min(std::max(width, 1.0), 4.0 * (Width + Height));
   cairo_matrix_t m;
   cairo_get_matrix(Cr, &m);
   cairo_identity_matrix(Cr);
@@ -468,13 +479,16 @@ void TGdiDevice::StrokeCurrent() {
   cairo_set_miter_limit(Cr, std::max(1.0, State.MiterLimit));
   // Cosmetic pens keep GDI's butt ends: a one-pixel line ends where it ends.
   if (!pen.Geometric()) cairo_set_line_cap(Cr, CAIRO_LINE_CAP_BUTT), cairo_set_line_join(Cr, CAIRO_LINE_JOIN_MITER);
+  // Dash patterns: a cosmetic pen's in device pixels, a geometric pen's in
+  // its widths.
   std::vector<double> dashes;
-  const double unit = std::max(width, 1.0);
+  const bool geometric = pen.Geometric();
+  const double unit = geometric ? std::max(width, 1.0) : std::max(PictureScale(), 1.0);
   switch (pen.Style & 0xF) {
-    case 1: dashes = {18, 6}; break;
-    case 2: dashes = {3, 3}; break;
-    case 3: dashes = {9, 6, 3, 6}; break;
-    case 4: dashes = {9, 3, 3, 3, 3, 3}; break;
+    case 1: dashes = geometric ? std::vector<double>{3, 1} : std::vector<double>{18, 6}; break;
+    case 2: dashes = geometric ? std::vector<double>{1, 1} : std::vector<double>{3, 3}; break;
+    case 3: dashes = geometric ? std::vector<double>{3, 1, 1, 1} : std::vector<double>{9, 6, 3, 6}; break;
+    case 4: dashes = geometric ? std::vector<double>{3, 1, 1, 1, 1, 1} : std::vector<double>{9, 3, 3, 3, 3, 3}; break;
     case 8: dashes = {1, 1}; break;
     case 7:
       for (double d : pen.Dashes) dashes.push_back(std::max(0.0, d) * scale / unit);
@@ -612,6 +626,7 @@ void TGdiDevice::RoundRect(TMetaRect r, double cw, double ch) {
   const double l = std::min(r.Left, r.Right), t = std::min(r.Top, r.Bottom);
   const double w = std::fabs(r.Width()), h = std::fabs(r.Height());
   const double rx = std::min(std::fabs(cw) / 2, w / 2), ry = std::min(std::fabs(ch) / 2, h / 2);
+  if (!RadiusFits(std::max(rx, ry))) return;
   Figure(true, true, [&] {
     if (rx <= 0 || ry <= 0) {
       cairo_rectangle(Cr, l, t, w, h);
@@ -636,7 +651,7 @@ void TGdiDevice::RoundRect(TMetaRect r, double cw, double ch) {
 void TGdiDevice::Ellipse(TMetaRect r) {
   const double cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
   const double rx = std::fabs(r.Width()) / 2, ry = std::fabs(r.Height()) / 2;
-  if (rx <= 0 || ry <= 0) return;
+  if (rx <= 0 || ry <= 0 || !RadiusFits(std::max(rx, ry))) return;
   Figure(true, true, [&] {
     cairo_new_sub_path(Cr);
     cairo_save(Cr);
@@ -651,7 +666,7 @@ void TGdiDevice::Ellipse(TMetaRect r) {
 void TGdiDevice::ArcPath(TMetaRect r, TPt start, TPt end, bool lineToStart) {
   const double cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
   const double rx = std::fabs(r.Width()) / 2, ry = std::fabs(r.Height()) / 2;
-  if (rx <= 0 || ry <= 0) return;
+  if (rx <= 0 || ry <= 0 || !RadiusFits(std::max(rx, ry))) return;
   // The angles of the radials through the points, on the unit circle the
   // ellipse is scaled from.
   const double a1 = std::atan2((start.Y - cy) / ry, (start.X - cx) / rx);
@@ -696,7 +711,7 @@ void TGdiDevice::Arc(TArcKind kind, TMetaRect r, TPt start, TPt end) {
 }
 
 void TGdiDevice::AngleArc(TPt c, double radius, double startDeg, double sweepDeg) {
-  if (!std::isfinite(startDeg) || !std::isfinite(sweepDeg) || radius <= 0) return;
+  if (!std::isfinite(startDeg) || !std::isfinite(sweepDeg) || radius <= 0 || !RadiusFits(radius)) return;
   sweepDeg = std::max(-3600.0, std::min(3600.0, sweepDeg));
   // Angles count counter-clockwise from the x axis, y down in the picture.
   const double a1 = -startDeg * kPi / 180, a2 = -(startDeg + sweepDeg) * kPi / 180;

@@ -20,6 +20,9 @@
 
 namespace mfplay {
 
+// How far from the picture a coordinate may lie, in its pixels.
+extern const double kFarPixels;
+
 struct TPt {
   double X = 0, Y = 0;
 };
@@ -177,6 +180,8 @@ class TGdiDevice {
   // picture) against the budget; false when the budget is spent.
   bool ChargePath(double grow = 0);
   bool ChargePoints(size_t n);
+  // Whether an arc of radius r (logical) stays within kFarPixels.
+  bool RadiusFits(double r) const;
   bool ChargePixels(double n);
   // Clips cairo to the device clip (in the picture's pixels).
   void ApplyClip();

@@ -27,8 +27,9 @@ class TWmfPlayer {
   }
   std::vector<TPt> Points(const TByteReader& r, uint64_t at, uint64_t count) const;
   bool Dib(const TByteReader& r, uint64_t at, uint32_t usage, TDib& out);
+  bool Bitmap16(const TByteReader& r, uint64_t at, TDib& out);
   void Blit(double x, double y, double w, double h, const TDib* dib, double sx, double sy, double sw, double sh,
-            uint32_t rop);
+            uint32_t rop, bool fromBottom = false);
   void Text(TPt at, uint32_t options, bool hasRect, TMetaRect rect, std::string_view bytes, const TByteReader& dx,
             uint64_t dxCount);
 
@@ -71,13 +72,19 @@ bool TWmfPlayer::Dib(const TByteReader& r, uint64_t at, uint32_t usage, TDib& ou
   return Dev.ChargePixels(double(out.Width / out.StepX) * (out.Height / out.StepY));
 }
 
+bool TWmfPlayer::Bitmap16(const TByteReader& r, uint64_t at, TDib& out) {
+  if (!r.Has(at, 10) || !DecodeBitmap16(r.Sub(at, r.Length() - at), Dev.Budget().MaxBitmapPixels, out)) return false;
+  return Dev.ChargePixels(double(out.Width / out.StepX) * (out.Height / out.StepY));
+}
+
 void TWmfPlayer::Blit(double x, double y, double w, double h, const TDib* dib, double sx, double sy, double sw,
-                      double sh, uint32_t rop) {
+                      double sh, uint32_t rop, bool fromBottom) {
   TBlit b;
   b.X = x, b.Y = y, b.W = w, b.H = h, b.Source = dib, b.Rop = rop;
   b.SrcX = sx, b.SrcW = sw, b.SrcH = sh;
-  // A bottom-up bitmap's source rectangle counts from its bottom row.
-  b.SrcY = dib && !dib->TopDown ? dib->Height - sy - sh : sy;
+  // The DIB-drawing records count a bottom-up bitmap's source rectangle
+  // from its bottom row; the blits, from the top, as a device's rows run.
+  b.SrcY = fromBottom && dib && !dib->TopDown ? dib->Height - sy - sh : sy;
   Dev.Blit(b);
 }
 
@@ -276,7 +283,7 @@ void TWmfPlayer::Record(uint32_t fn, const TByteReader& r, uint64_t words) {
     case 0x061D: Blit(w(5), w(4), w(3), w(2), nullptr, 0, 0, 0, 0, r.U32(0)); break;  // PatBlt
     case 0x0F43: {  // StretchDIB
       TDib dib;
-      if (Dib(r, 22, u(2), dib)) Blit(w(10), w(9), w(8), w(7), &dib, w(6), w(5), w(4), w(3), r.U32(0));
+      if (Dib(r, 22, u(2), dib)) Blit(w(10), w(9), w(8), w(7), &dib, w(6), w(5), w(4), w(3), r.U32(0), true);
       break;
     }
     case 0x0B41:  // DIBStretchBlt
@@ -295,15 +302,25 @@ void TWmfPlayer::Record(uint32_t fn, const TByteReader& r, uint64_t words) {
         if (Dib(r, 16, 0, dib)) Blit(w(7), w(6), w(5), w(4), &dib, w(3), w(2), w(5), w(4), r.U32(0));
       }
       break;
-    case 0x0922:  // BitBlt and StretchBlt of device bitmaps: their raster operation alone
-      if (words == (fn >> 8) + 3) Blit(w(8), w(7), w(6), w(5), nullptr, 0, 0, 0, 0, r.U32(0));
+    case 0x0922:  // BitBlt and StretchBlt of device bitmaps (Bitmap16)
+      if (words == (fn >> 8) + 3) {
+        Blit(w(8), w(7), w(6), w(5), nullptr, 0, 0, 0, 0, r.U32(0));
+      } else {
+        TDib dib;
+        if (Bitmap16(r, 16, dib)) Blit(w(7), w(6), w(5), w(4), &dib, w(3), w(2), w(5), w(4), r.U32(0));
+      }
       break;
     case 0x0B23:
-      if (words == (fn >> 8) + 3) Blit(w(10), w(9), w(8), w(7), nullptr, 0, 0, 0, 0, r.U32(0));
+      if (words == (fn >> 8) + 3) {
+        Blit(w(10), w(9), w(8), w(7), nullptr, 0, 0, 0, 0, r.U32(0));
+      } else {
+        TDib dib;
+        if (Bitmap16(r, 20, dib)) Blit(w(9), w(8), w(7), w(6), &dib, w(5), w(4), w(3), w(2), r.U32(0));
+      }
       break;
     case 0x0D33: {  // SetDIBitsToDevice
       TDib dib;
-      if (Dib(r, 18, u(0), dib)) Blit(w(8), w(7), w(6), w(5), &dib, w(4), w(3), w(6), w(5), 0x00CC0020);
+      if (Dib(r, 18, u(0), dib)) Blit(w(8), w(7), w(6), w(5), &dib, w(4), w(3), w(6), w(5), 0x00CC0020, true);
       break;
     }
     default: break;  // escapes, palette animation, flood fills and the rest: passed over
