@@ -81,6 +81,9 @@ bool DecodeDib(const TByteReader& info, const TByteReader& bits, uint32_t usage,
     }
   }
   const int64_t w = h.Width, ht = h.Height;
+  // Rows the record does not hold draw nothing: with none, there is no bitmap.
+  const uint64_t rowBytes = (uint64_t(w) * h.Bits + 31) / 32 * 4;
+  if ((h.Compression == 1 || h.Compression == 2) ? bits.Length() < 2 : bits.Length() < rowBytes) return false;
   const double pixels = double(w) * double(ht);
   const int64_t step = pixels > double(maxPixels) ? int64_t(std::ceil(std::sqrt(pixels / double(maxPixels)))) : 1;
   const int ow = int((w + step - 1) / step), oh = int((ht + step - 1) / step);
@@ -127,7 +130,6 @@ bool DecodeDib(const TByteReader& info, const TByteReader& bits, uint32_t usage,
       }
     }
   } else {
-    const uint64_t rowBytes = (uint64_t(w) * h.Bits + 31) / 32 * 4;
     uint32_t masks[4] = {h.Masks[0], h.Masks[1], h.Masks[2], h.Masks[3]};
     if (h.Compression == 0 && h.Bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F, masks[3] = 0;
     const bool fields = h.Compression == 3 || h.Compression == 6;

@@ -498,7 +498,24 @@ void TGdiDevice::StrokeCurrent() {
   double total = 0;
   for (double& d : dashes) total += (d *= unit);
   if (total > 0 && dashes.size() <= 32) cairo_set_dash(Cr, dashes.data(), int(dashes.size()), 0);
-  cairo_stroke_preserve(Cr);
+  // GDI's one-pixel line covers the pixels right and below its points;
+  // centred on them it would blur over two.
+  if (width < 1.5) {
+    cairo_path_t* path = cairo_copy_path(Cr);
+    if (path && path->status == CAIRO_STATUS_SUCCESS) {
+      cairo_new_path(Cr);
+      cairo_translate(Cr, 0.5, 0.5);
+      cairo_append_path(Cr, path);
+      cairo_stroke(Cr);
+      cairo_identity_matrix(Cr);
+      cairo_append_path(Cr, path);
+    } else {
+      cairo_stroke_preserve(Cr);
+    }
+    if (path) cairo_path_destroy(path);
+  } else {
+    cairo_stroke_preserve(Cr);
+  }
   cairo_set_dash(Cr, nullptr, 0, 0);
   cairo_set_matrix(Cr, &m);
   cairo_set_operator(Cr, CAIRO_OPERATOR_OVER);

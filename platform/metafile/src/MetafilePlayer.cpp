@@ -15,7 +15,7 @@ TPlayBudget mfplay::TPlayBudget::ForPicture(int64_t pixels) {
   b.MaxRecords = int64_t(1) << 21;
   b.MaxPoints = int64_t(1) << 23;
   b.MaxPixels = (int64_t(1) << 26) + 16 * pixels;
-  b.MaxBitmapPixels = std::min<int64_t>(std::max<int64_t>(4 * pixels, int64_t(1) << 20), int64_t(1) << 25);
+  b.MaxBitmapPixels = std::min<int64_t>(std::max<int64_t>(2 * pixels, int64_t(1) << 20), int64_t(1) << 25);
   return b;
 }
 
@@ -50,9 +50,10 @@ extern "C" __attribute__((visibility("default"))) int BqsPlayMetafile(const char
   return PlayMetafile(std::string_view(data, size), width, height, pixels) ? 1 : 0;
 }
 
-// Fontconfig's configuration lives to the end of the process (FcFini is
-// never called: the toolkit shares it), so the leak checker of the
-// sanitizer builds is told to pass over what it holds.
+// Fontconfig's configuration and cairo's font caches live to the end of
+// the process (FcFini is never called: the toolkit shares fontconfig), so
+// the leak checker of the sanitizer builds is told to pass over what they
+// hold.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libcairo.so\n";
 }

@@ -275,8 +275,10 @@ void TWmfPlayer::Record(uint32_t fn, const TByteReader& r, uint64_t words) {
       if (!r.Has(at, count)) break;
       const uint64_t dxAt = at + ((uint64_t(count) + 1) & ~uint64_t(1));
       const TByteReader dx = r.Sub(dxAt, r.Length() > dxAt ? r.Length() - dxAt : 0);
+      // ETO_PDY: a pair of advances a character.
+      const uint64_t entries = (options & 0x2000) ? 2 * uint64_t(count) : count;
       Text({w(1), w(0)}, options, hasRect, rect, std::string_view(r.Bytes(size_t(at)), count), dx,
-           dx.Length() / 2 >= count ? count : 0);
+           dx.Length() / 2 >= entries ? entries : 0);
       break;
     }
     // ---- bitmaps ----
