@@ -180,6 +180,8 @@ TPlusObject TEmfPlusPlayer::ParseObject(uint32_t kind, const TByteReader& d) {
       if (flags & 0x800) at += 4 + uint64_t(d.U32(at));             // custom start cap
       if (flags & 0x1000) at += 4 + uint64_t(d.U32(at));            // custom end cap
       if (!d.Has(at, 8) || !ParseBrush(d.Sub(at, d.Length() - at), pen.Brush)) return TPlusObject();
+      // A dash array without a line style is a custom dash.
+      if (!pen.Dashes.empty() && !(flags & 0x20)) pen.Style = 5;
       return pen;
     }
     case 3: {
