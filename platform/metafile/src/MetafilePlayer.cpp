@@ -50,10 +50,3 @@ extern "C" __attribute__((visibility("default"))) int BqsPlayMetafile(const char
   return PlayMetafile(std::string_view(data, size), width, height, pixels) ? 1 : 0;
 }
 
-// Fontconfig's configuration and cairo's font caches live to the end of
-// the process (FcFini is never called: the toolkit shares fontconfig), so
-// the leak checker of the sanitizer builds is told to pass over what they
-// hold.
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libcairo.so\n";
-}
