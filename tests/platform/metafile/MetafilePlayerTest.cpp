@@ -124,6 +124,28 @@ std::vector<TCase> Cases() {
     w.Record(0x041B, {150, 150, 100, 100});
     cases.push_back({"plain wmf without a window", w.Plain(), 100, 100, {At(25, 25, 0xFF0000), At(75, 75, 0x0000FF)}});
   }
+  {  // Raster operations: the destination inverted over a red square, a
+     // mask ANDed in, and PatBlt's brush.
+    TWmfWriter w = WmfWithBrush(100, 100, 0xFF0000);
+    w.Record(0x041B, {100, 100, 0, 0});
+    w.Record(0x061D, {0x0009, 0x0055, 50, 50, 0, 0});  // DSTINVERT: cyan
+    w.Raw(0x0F43, Le32(0x008800C6) + Le16(0) + Le16(1) + Le16(2) + Le16(0) + Le16(0) + Le16(50) + Le16(100) +
+                      Le16(50) + Le16(0) + Dib24(2, 1, {0x000000, 0xFFFFFF}));  // SRCAND: black, then kept
+    w.Record(0x02FC, {0, Lo(0x0000FF), Hi(0x0000FF), 0}).Record(0x012D, {2});
+    w.Record(0x061D, {0x0021, 0x00F0, 20, 20, 80, 80});  // PATCOPY: blue
+    cases.push_back({"wmf raster operations", w.Plain(), 100, 100,
+                     {At(25, 25, 0x00FFFF), At(75, 25, 0xFF0000), At(25, 75, 0x000000), At(70, 60, 0xFF0000),
+                      At(90, 90, 0x0000FF)}});
+  }
+  {  // An EMF+-only picture: a fill under a world transform, in its page unit.
+    TEmfWriter e;
+    e.Plus(PlusRecord(0x4001, 0, Le32(0xDBC01002) + Le32(1) + Le32(96) + Le32(96)));
+    e.Plus(PlusRecord(0x4030, 2, LeF32(1)));  // page unit: pixels
+    e.Plus(PlusRecord(0x402A, 0, LeF32(1) + LeF32(0) + LeF32(0) + LeF32(1) + LeF32(50) + LeF32(20)));
+    e.Plus(PlusRecord(0x400A, 0x8000, Le32(0xFF96CCCC) + Le32(1) + LeF32(0) + LeF32(0) + LeF32(30) + LeF32(30)));
+    cases.push_back({"emf+ fill under a transform", e.Build(100, 60), 100, 60,
+                     {At(65, 35, kTeal), At(40, 35, kWhite), At(65, 10, kWhite)}});
+  }
   {  // Metric mapping, y up: 10 mm a side is 38 pixels at 96 per inch.
     TEmfWriter e = EmfWithBrush(0x008000);
     e.Record(17, {2}).Record(43, {0, 0, 100, uint32_t(-100)});
