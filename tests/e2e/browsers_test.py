@@ -40,6 +40,21 @@ class BrowsersTest(DesktopTest):
         x, y, w, h = d.geometry(e.main)
         d.open_menu(x + MENU_X[menu], y + MENU_Y, keys)
 
+    def preview(self, e, browser):
+        """The picture browser's preview as a function (x, y) -> (r, g, b),
+        from the picture's top-left corner in the picture box."""
+        d = self.desktop
+        shot = os.path.join(e.root, "browser.ppm")
+        d.run("import", "-window", str(browser), "-depth", "8", "ppm:" + shot)
+        sw, sh, rgb = read_ppm(shot)
+        # The picture box: group box at (266, 4) below the menu bar, image at (8, 36) in it.
+        ox, oy = 266 + 8, FORM_MENU_BAR + 4 + 36
+
+        def at(px, py):
+            i = ((oy + py) * sw + ox + px) * 3
+            return tuple(rgb[i:i + 3])
+        return at
+
     def save_as(self, e, name):
         d = self.desktop
         d.focus(e.main)
@@ -129,15 +144,7 @@ class BrowsersTest(DesktopTest):
             """Whether the preview (at its top-left in the picture box) shows
             a width x height picture: left half `left`, right half `right`,
             white past it."""
-            shot = os.path.join(e.root, "browser.ppm")
-            d.run("import", "-window", str(browser), "-depth", "8", "ppm:" + shot)
-            sw, sh, rgb = read_ppm(shot)
-            # The picture box: group box at (266, 4) below the menu bar, image at (8, 36) in it.
-            ox, oy = 266 + 8, FORM_MENU_BAR + 4 + 36
-
-            def at(px, py):
-                i = ((oy + py) * sw + ox + px) * 3
-                return tuple(rgb[i:i + 3])
+            at = self.preview(e, browser)
             probes = [(width // 4, height // 2, left), (width * 3 // 4, height // 2, right),
                       (width // 4, height - 3, left), (width - 3, 2, right),
                       (width + 4, height // 2, (255, 255, 255)), (width // 2 - 8, height + 4, (255, 255, 255))]
@@ -167,14 +174,7 @@ class BrowsersTest(DesktopTest):
             """Whether the preview (at its top-left in the picture box) has the
             colours at the probes, some black in each `inked` box and none in
             each `clean` one."""
-            shot = os.path.join(e.root, "browser.ppm")
-            d.run("import", "-window", str(browser), "-depth", "8", "ppm:" + shot)
-            sw, sh, rgb = read_ppm(shot)
-            ox, oy = 266 + 8, FORM_MENU_BAR + 4 + 36
-
-            def at(px, py):
-                i = ((oy + py) * sw + ox + px) * 3
-                return tuple(rgb[i:i + 3])
+            at = self.preview(e, browser)
 
             def ink(box):
                 x1, y1, x2, y2 = box

@@ -734,13 +734,7 @@ void TEmfPlusPlayer::Text(uint16_t flags, const TByteReader& d, bool driver) {
   cairo_matrix_t fm;
   cairo_matrix_init_scale(&fm, em, em);
   if (!Begin()) return;
-  cairo_set_font_face(Cr, face);
-  cairo_set_font_matrix(Cr, &fm);
-  cairo_font_options_t* o = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(Cr, o);
-  cairo_font_options_destroy(o);
+  UseFont(Cr, face, fm);
   cairo_scaled_font_t* scaled = cairo_get_scaled_font(Cr);
   if (driver) {
     // Glyphs (or characters, with the map-lookup option) at their own positions.

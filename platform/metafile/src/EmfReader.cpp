@@ -402,27 +402,20 @@ void TEmfPlayer::Record(uint32_t type, const TByteReader& r) {
       Dev.Blit(b);
       break;
     }
+    case 80:    // SetDIBitsToDevice: source and destination of one size
     case 81: {  // StretchDIBits
       TBlit b;
       b.X = i32(16), b.Y = i32(20), b.SrcX = i32(24), b.SrcY = i32(28), b.SrcW = i32(32), b.SrcH = i32(36);
-      b.Rop = r.U32(60), b.W = i32(64), b.H = i32(68);
+      b.Rop = type == 81 ? r.U32(60) : 0x00CC0020;
+      b.W = type == 81 ? i32(64) : b.SrcW, b.H = type == 81 ? i32(68) : b.SrcH;
       TDib dib;
       if (Dib(r, r.U32(40), r.U32(44), r.U32(48), r.U32(52), r.U32(56), false, dib)) {
         b.Source = &dib;
+        // A bottom-up bitmap's source rows count from its bottom.
         if (!dib.TopDown) b.SrcY = dib.Height - b.SrcY - b.SrcH;
       }
-      Dev.Blit(b);
-      break;
-    }
-    case 80: {  // SetDIBitsToDevice
-      TBlit b;
-      b.X = i32(16), b.Y = i32(20), b.SrcX = i32(24), b.SrcY = i32(28), b.W = b.SrcW = i32(32), b.H = b.SrcH = i32(36);
-      TDib dib;
-      if (Dib(r, r.U32(40), r.U32(44), r.U32(48), r.U32(52), r.U32(56), false, dib)) {
-        b.Source = &dib;
-        if (!dib.TopDown) b.SrcY = dib.Height - b.SrcY - b.SrcH;
-        Dev.Blit(b);
-      }
+      // Without its bitmap, StretchDIBits is its raster operation alone.
+      if (b.Source || type == 81) Dev.Blit(b);
       break;
     }
     case 118: {  // GradientFill: bounds, vertices, parts, mode

@@ -53,4 +53,14 @@ cairo_font_face_t* FontFace(const std::string& family, bool bold, bool italic) {
   return face;
 }
 
+void UseFont(cairo_t* cr, cairo_font_face_t* face, const cairo_matrix_t& matrix) {
+  cairo_set_font_face(cr, face);
+  cairo_set_font_matrix(cr, &matrix);
+  cairo_font_options_t* o = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, o);
+  cairo_font_options_destroy(o);
+}
+
 }  // namespace mfplay

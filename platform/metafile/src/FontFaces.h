@@ -14,5 +14,8 @@ namespace mfplay {
 // A face for the family, bold and italic as asked; never null (cairo's
 // own default face when fontconfig finds nothing). Owned by the cache.
 cairo_font_face_t* FontFace(const std::string& family, bool bold, bool italic);
+// Sets the face and its matrix on cairo, unhinted: glyphs go where the
+// file's positions and the outlines' advances put them, not the hinter's.
+void UseFont(cairo_t* cr, cairo_font_face_t* face, const cairo_matrix_t& matrix);
 
 }  // namespace mfplay

@@ -166,13 +166,7 @@ void TGdiDevice::Text(const TTextRun& run) {
   if (tiny) return;
   for (cairo_glyph_t& g : glyphs) g.x += origin.X, g.y += origin.Y;
 
-  cairo_set_font_face(Cr, face);
-  cairo_set_font_matrix(Cr, &fm);
-  cairo_font_options_t* o = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
-  cairo_set_font_options(Cr, o);
-  cairo_font_options_destroy(o);
+  UseFont(Cr, face, fm);
   if (PathOpen) {
     cairo_identity_matrix(Cr);
     cairo_glyph_path(Cr, glyphs.data(), int(glyphs.size()));
