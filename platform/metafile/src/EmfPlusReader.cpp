@@ -392,7 +392,7 @@ void TEmfPlusPlayer::SetBrush(const TPlusBrush& b) {
 }
 
 void TEmfPlusPlayer::Fill(const TPlusBrush& brush) {
-  if (!Dev.ChargePath()) return;
+  if (!Dev.ChargePath() || !Dev.ChargeOutline(true)) return;
   SetBrush(brush);
   cairo_fill_preserve(Cr);
 }
@@ -406,6 +406,10 @@ void TEmfPlusPlayer::Stroke(const TPlusPen& pen) {
                                 : pen.Width * UnitScale(pen.Unit) / (UnitScale(State.PageUnit) * State.PageScale) * scale;
   width = std::min(std::max(width, 1.0), 4.0 * (Dev.PictureWidth() + Dev.PictureHeight()));
   if (!std::isfinite(width) || !Dev.ChargePath(width)) return;
+  cairo_identity_matrix(Cr);
+  const bool within = Dev.ChargeOutline(false, width);
+  cairo_set_matrix(Cr, &m);
+  if (!within) return;
   SetBrush(pen.Brush);
   cairo_identity_matrix(Cr);
   cairo_set_line_width(Cr, width);
@@ -427,7 +431,7 @@ void TEmfPlusPlayer::Stroke(const TPlusPen& pen) {
   double total = 0;
   for (double& dash : dashes) total += (dash = std::max(0.0, dash) * width);
   if (total > 0 && std::isfinite(total)) cairo_set_dash(Cr, dashes.data(), int(dashes.size()), 0);
-  cairo_stroke_preserve(Cr);
+  StrokePreserve(Cr);
   cairo_set_dash(Cr, nullptr, 0, 0);
   cairo_set_matrix(Cr, &m);
 }

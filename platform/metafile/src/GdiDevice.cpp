@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mfplay {
 
@@ -222,6 +223,76 @@ bool TGdiDevice::ChargePath(double grow) {
   // Every figure costs at least a row of pixels: a flood of tiny ones adds up.
   const double area = x2 > x1 && y2 > y1 ? (x2 - x1 + 1) * (y2 - y1 + 1) : 0;
   return ChargePixels(area + 64);
+}
+
+bool TGdiDevice::ChargeOutline(bool fill, double width) {
+  cairo_matrix_t m;
+  cairo_get_matrix(Cr, &m);
+  cairo_identity_matrix(Cr);
+  cairo_path_t* path = cairo_copy_path(Cr);
+  cairo_set_matrix(Cr, &m);
+  if (!path) return false;
+  double cost = 0, x = 0, y = 0;
+  const double side = double(Width) + Height;
+  for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t& d = path->data[i];
+    if (d.header.length < 2) continue;
+    const cairo_path_data_t& to = path->data[i + d.header.length - 1];
+    if (d.header.type != CAIRO_PATH_MOVE_TO) {
+      // A fill steps each edge down every row it spans, about eight
+      // pixels' work a row; a stroke's outline the same along its length
+      // (its crossings with itself cost cairo most), times its width.
+      cost += fill ? 8 * (std::min(std::fabs(to.point.y - y), double(Height)) + 1)
+                   : 8 * (std::min(std::hypot(to.point.x - x, to.point.y - y), side) + 2) * std::max(width, 1.0);
+    }
+    x = to.point.x, y = to.point.y;
+  }
+  cairo_path_destroy(path);
+  return ChargePixels(cost);
+}
+
+void StrokePreserve(cairo_t* cr) {
+  constexpr int kPiece = 64;  // path data entries a stroke at a time
+  cairo_path_t* path = cairo_copy_path(cr);
+  if (!path || path->status != CAIRO_STATUS_SUCCESS || path->num_data <= kPiece) {
+    if (path) cairo_path_destroy(path);
+    cairo_stroke_preserve(cr);
+    return;
+  }
+  // A dashed line carries its pattern on from piece to piece.
+  const int dashCount = cairo_get_dash_count(cr);
+  std::vector<double> dashes(size_t(std::max(dashCount, 0)));
+  double offset = 0;
+  if (dashCount > 0) cairo_get_dash(cr, dashes.data(), &offset);
+  bool have = false;
+  double lastX = 0, lastY = 0;
+  for (int start = 0; start < path->num_data;) {
+    int end = start;
+    cairo_new_path(cr);
+    if (dashCount > 0) cairo_set_dash(cr, dashes.data(), dashCount, offset);
+    // Each piece starts where the last ended.
+    if (have && path->data[start].header.type != CAIRO_PATH_MOVE_TO) cairo_move_to(cr, lastX, lastY);
+    while (end < path->num_data && end - start < kPiece) {
+      const cairo_path_data_t& d = path->data[end];
+      if (d.header.length < 1) break;
+      if (d.header.length >= 2) {
+        const cairo_path_data_t& p = path->data[end + d.header.length - 1];
+        if (have && d.header.type != CAIRO_PATH_MOVE_TO) offset += std::hypot(p.point.x - lastX, p.point.y - lastY);
+        lastX = p.point.x, lastY = p.point.y;
+        have = true;
+      }
+      end += d.header.length;
+    }
+    if (end == start) break;
+    cairo_path_t piece{CAIRO_STATUS_SUCCESS, path->data + start, end - start};
+    cairo_append_path(cr, &piece);
+    cairo_stroke(cr);
+    start = end;
+  }
+  if (dashCount > 0) cairo_set_dash(cr, dashes.data(), dashCount, 0);
+  cairo_new_path(cr);
+  cairo_append_path(cr, path);
+  cairo_path_destroy(path);
 }
 
 // ---------------------------------------------------------------- clipping
@@ -448,7 +519,7 @@ void TGdiDevice::SetBrushSource(const TGdiBrush& brush) {
 
 void TGdiDevice::FillCurrent(const TGdiBrush& brush) {
   if (brush.Kind == TGdiBrush::Null) return;
-  if (State.Rop2 == 11) return;
+  if (State.Rop2 == 11 || !ChargeOutline(true)) return;
   SetBrushSource(brush);
   cairo_set_fill_rule(Cr, State.FillMode == 2 ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
   cairo_fill_preserve(Cr);
@@ -477,6 +548,11 @@ void TGdiDevice::StrokeCurrent() {
                           : join == 0x2000 ? CAIRO_LINE_JOIN_MITER
                                            : CAIRO_LINE_JOIN_ROUND);
   cairo_set_miter_limit(Cr, std::max(1.0, State.MiterLimit));
+  if (!ChargeOutline(false, width)) {
+    cairo_set_matrix(Cr, &m);
+    cairo_set_operator(Cr, CAIRO_OPERATOR_OVER);
+    return;
+  }
   // Cosmetic pens keep GDI's butt ends: a one-pixel line ends where it ends.
   if (!pen.Geometric()) cairo_set_line_cap(Cr, CAIRO_LINE_CAP_BUTT), cairo_set_line_join(Cr, CAIRO_LINE_JOIN_MITER);
   // Dash patterns: a cosmetic pen's in device pixels, a geometric pen's in
@@ -506,15 +582,16 @@ void TGdiDevice::StrokeCurrent() {
       cairo_new_path(Cr);
       cairo_translate(Cr, 0.5, 0.5);
       cairo_append_path(Cr, path);
-      cairo_stroke(Cr);
+      StrokePreserve(Cr);
+      cairo_new_path(Cr);
       cairo_identity_matrix(Cr);
       cairo_append_path(Cr, path);
     } else {
-      cairo_stroke_preserve(Cr);
+      StrokePreserve(Cr);
     }
     if (path) cairo_path_destroy(path);
   } else {
-    cairo_stroke_preserve(Cr);
+    StrokePreserve(Cr);
   }
   cairo_set_dash(Cr, nullptr, 0, 0);
   cairo_set_matrix(Cr, &m);

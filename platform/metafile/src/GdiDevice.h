@@ -89,6 +89,11 @@ struct TGradientVertex {
   double R = 0, G = 0, B = 0, A = 1;
 };
 
+// Strokes cairo's current path and keeps it. A long path goes in pieces:
+// cairo's stroker meets every crossing of the outline with every other,
+// and a polyline of many crossing segments would take minutes whole.
+void StrokePreserve(cairo_t* cr);
+
 class TGdiDevice {
  public:
   TGdiDevice(cairo_t* cr, int width, int height, TPlayBudget& budget);
@@ -179,6 +184,10 @@ class TGdiDevice {
   // Counts the picture pixels of the current path (its box within the
   // picture) against the budget; false when the budget is spent.
   bool ChargePath(double grow = 0);
+  // A figure's cost beyond its box: a fill's edges by the rows each spans
+  // (cairo's scan conversion steps every edge down every row), a stroke's
+  // segments by their length and the width (in the picture's pixels).
+  bool ChargeOutline(bool fill, double width = 1);
   bool ChargePoints(size_t n);
   // Whether an arc of radius r (logical) stays within kFarPixels.
   bool RadiusFits(double r) const;

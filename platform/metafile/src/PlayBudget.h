@@ -4,6 +4,7 @@
 // files never come near.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace mfplay {
@@ -14,13 +15,20 @@ struct TPlayBudget {
   // The most pixels one bitmap of the file is decoded at.
   int64_t MaxBitmapPixels = 0;
   bool CutOff = false;
+  // The last resort: whatever the counts say, playing ends this long after
+  // it began (a busy machine's real files take a fraction of it).
+  std::chrono::steady_clock::time_point Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
 
   // The budget for a picture of `pixels` pixels.
   static TPlayBudget ForPicture(int64_t pixels);
   bool Spent() {
     if (Records > MaxRecords || Points > MaxPoints || Pixels > MaxPixels) CutOff = true;
+    if (!CutOff && (++Checks & 63) == 0 && std::chrono::steady_clock::now() > Deadline) CutOff = true;
     return CutOff;
   }
+
+ private:
+  uint32_t Checks = 0;
 };
 
 }  // namespace mfplay

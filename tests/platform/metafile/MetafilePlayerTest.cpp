@@ -269,8 +269,9 @@ TEST(MetafilePlayerTest, TextThenGlyphIndicesInOneProcessThroughTheDecoder) {
   }
 }
 
-// A picture-sized fill repeated past any real file's need, and a bitmap
-// header of a million pixels a side: cut off fast, memory near the picture.
+// A picture-sized fill repeated past any real file's need, a bitmap header
+// of a million pixels a side, figures of crossing edges: cut off fast,
+// memory near the picture.
 TEST(MetafilePlayerTest, HostileFilesAreCutOffFastInLittleMemory) {
   TEmfWriter fills = EmfWithBrush(0xFF0000);
   for (int i = 0; i < 400000; ++i) fills.Record(43, {0, 0, 2000, 2000});
@@ -280,7 +281,13 @@ TEST(MetafilePlayerTest, HostileFilesAreCutOffFastInLittleMemory) {
     bitmaps.Raw(81, std::string(16, '\0') + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(1 << 20) + Le32(1 << 20) +
                         Le32(8 + 72) + Le32(40) + Le32(8 + 112) + Le32(0) + Le32(0) + Le32(0x00CC0020) + Le32(2000) +
                         Le32(2000) + huge);
-  for (const std::string& file : {fills.Build(2000, 2000), bitmaps.Build(2000, 2000)}) {
+  // A polygon and a polyline of 100000 segments across the picture, each
+  // crossing thousands of others (cairo's work grows with the crossings).
+  std::string star = std::string(16, '\0') + Le32(100000);
+  for (uint32_t i = 0; i < 100000; ++i) star += Le32(i * 37 % 2000) + Le32(i * 91 % 2000);
+  TEmfWriter crossings = EmfWithBrush(0x00FF00);
+  crossings.Raw(3, star).Record(37, {0x80000007u}).Raw(4, star);
+  for (const std::string& file : {fills.Build(2000, 2000), bitmaps.Build(2000, 2000), crossings.Build(2000, 2000)}) {
     std::vector<uint32_t> px(2000 * 2000);
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
