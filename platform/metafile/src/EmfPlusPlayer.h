@@ -18,10 +18,10 @@
 namespace mfplay {
 
 struct TPlusBrush {
-  enum TKind { Solid, Hatched, Linear, Texture } Kind = Solid;
+  enum TKind { Solid, Hatched, Linear, Radial, Texture } Kind = Solid;
   uint32_t Color = 0xFF000000u, Back = 0xFFFFFFFFu;  // ARGB
   uint32_t Hatch = 0;
-  double X = 0, Y = 0, W = 0, H = 0;  // the linear gradient's rectangle
+  double X = 0, Y = 0, W = 0, H = 0;  // the linear gradient's rectangle; the radial one's centre and radii
   TSurface Image;
 };
 struct TPlusPen {

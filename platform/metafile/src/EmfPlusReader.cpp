@@ -115,13 +115,28 @@ bool TEmfPlusPlayer::ParseBrush(const TByteReader& d, TPlusBrush& b) {
       b.X = d.F32(16), b.Y = d.F32(20), b.W = d.F32(24), b.H = d.F32(28);
       b.Color = d.U32(32), b.Back = d.U32(36);
       return d.Has(36, 4);
-    case 3: {  // path gradient: between its centre and its first surrounding colour
-      b.Kind = TPlusBrush::Solid;
-      const uint32_t centre = d.U32(16), around = d.U32(28) ? d.U32(32) : centre;
-      uint32_t mixed = 0;
-      for (int shift = 0; shift < 32; shift += 8) mixed |= ((((centre >> shift) & 0xFF) + ((around >> shift) & 0xFF)) / 2) << shift;
-      b.Color = mixed;
-      return d.Has(16, 4);
+    case 3: {  // path gradient: from its centre colour out to its surrounding one
+      const uint32_t flags = d.U32(8);
+      const uint64_t colours = d.U32(28);
+      if (colours > 4096 || !d.Has(32, colours, 4)) return false;
+      b.Color = d.U32(16);
+      b.Back = colours ? d.U32(32) : b.Color;
+      b.X = d.F32(20), b.Y = d.F32(24);
+      // The boundary's box gives the ellipse the colours spread over.
+      uint64_t at = 32 + 4 * colours;
+      std::vector<TPt> boundary;
+      if (flags & 1) {
+        TPlusPath path;
+        const uint64_t size = d.U32(at);
+        if (d.Has(at + 4, size) && ParsePath(d.Sub(at + 4, size), path)) boundary = path.Points;
+      } else {
+        boundary = ReadPoints(d, at + 4, d.U32(at), 0);
+      }
+      double rx = 0, ry = 0;
+      for (const TPt& p : boundary) rx = std::max(rx, std::fabs(p.X - b.X)), ry = std::max(ry, std::fabs(p.Y - b.Y));
+      b.W = rx, b.H = ry;
+      b.Kind = rx > 0 && ry > 0 && std::isfinite(rx + ry + b.X + b.Y) ? TPlusBrush::Radial : TPlusBrush::Solid;
+      return true;
     }
     default:  // textures: a middle grey stands in
       b.Kind = TPlusBrush::Solid, b.Color = 0xFF808080u;
@@ -377,6 +392,24 @@ void TEmfPlusPlayer::SetBrush(const TPlusBrush& b) {
     stop(0, b.Color);
     stop(1, b.Back);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT);
+    cairo_set_source(Cr, p);
+    cairo_pattern_destroy(p);
+    return;
+  }
+  if (b.Kind == TPlusBrush::Radial) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    auto stop = [&](double at, uint32_t c) {
+      cairo_pattern_add_color_stop_rgba(p, at, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                                        (c & 0xFF) / 255.0, (c >> 24) / 255.0);
+    };
+    stop(0, b.Color);
+    stop(1, b.Back);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    // World units to the unit circle of the gradient.
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 1 / b.W, 1 / b.H);
+    cairo_matrix_translate(&m, -b.X, -b.Y);
+    cairo_pattern_set_matrix(p, &m);
     cairo_set_source(Cr, p);
     cairo_pattern_destroy(p);
     return;
