@@ -269,6 +269,21 @@ TEST(MetafilePlayerTest, TextThenGlyphIndicesInOneProcessThroughTheDecoder) {
   }
 }
 
+TEST(MetafilePlayerTest, FramePastTheBitmapLimitDrawnScaledIntoItsBox) {
+  // 3.2 m x 4.1 m: past the limit at its own size, drawn straight at the box's.
+  TFakeWidgetsetScope ws;
+  TEmfWriter e = EmfWithBrush(0xFF0000);
+  e.Record(43, {0, 0, 12094, 15496});
+  const std::string emf = e.Build(12094, 15496);
+  TPictureHeader h;
+  EXPECT_FALSE(ReadPictureHeader(emf, h));
+  ASSERT_TRUE(ReadPictureDimensions(emf, h));
+  TBitmap b;
+  ASSERT_TRUE(DecodePictureScaled(emf, 300, 300, b));
+  EXPECT_EQ(b.Height(), 300);
+  EXPECT_EQ(b.Pixel(b.Width() / 2, 150) & 0xFFFFFF, ColorToRGB(clRed));
+}
+
 // A picture-sized fill repeated past any real file's need, a bitmap header
 // of a million pixels a side, figures of crossing edges: cut off fast,
 // memory near the picture.
