@@ -23,6 +23,9 @@ struct TPlusBrush {
   uint32_t Hatch = 0;
   double X = 0, Y = 0, W = 0, H = 0;  // the linear gradient's rectangle; the radial one's centre and radii
   TSurface Image;
+  // A gradient's own transform (its space to the world) and wrap mode.
+  cairo_matrix_t Transform{1, 0, 0, 1, 0, 0};
+  uint32_t Wrap = 0;
 };
 struct TPlusPen {
   double Width = 1;

@@ -114,6 +114,11 @@ bool TEmfPlusPlayer::ParseBrush(const TByteReader& d, TPlusBrush& b) {
       b.Kind = TPlusBrush::Linear;
       b.X = d.F32(16), b.Y = d.F32(20), b.W = d.F32(24), b.H = d.F32(28);
       b.Color = d.U32(32), b.Back = d.U32(36);
+      b.Wrap = d.U32(12);
+      if ((d.U32(8) & 0x02) && d.Has(48, 24)) {
+        const cairo_matrix_t t = MatrixAt(d, 48);
+        if (Invertible(t)) b.Transform = t;
+      }
       return d.Has(36, 4);
     case 3: {  // path gradient: from its centre colour out to its surrounding one
       const uint32_t flags = d.U32(8);
@@ -391,7 +396,10 @@ void TEmfPlusPlayer::SetBrush(const TPlusBrush& b) {
     };
     stop(0, b.Color);
     stop(1, b.Back);
-    cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT);
+    // Tile, tile flipped (in x, y or both), or clamp.
+    cairo_pattern_set_extend(p, b.Wrap == 0 ? CAIRO_EXTEND_REPEAT : b.Wrap == 4 ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_REFLECT);
+    cairo_matrix_t toBrush = b.Transform;
+    if (cairo_matrix_invert(&toBrush) == CAIRO_STATUS_SUCCESS) cairo_pattern_set_matrix(p, &toBrush);
     cairo_set_source(Cr, p);
     cairo_pattern_destroy(p);
     return;
