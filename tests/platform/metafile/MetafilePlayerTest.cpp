@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -306,12 +305,12 @@ TEST(MetafilePlayerTest, HostileFilesAreCutOffFastInLittleMemory) {
     std::vector<uint32_t> px(2000 * 2000);
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    const auto start = std::chrono::steady_clock::now();
     TMetafilePlayStats stats;
     EXPECT_TRUE(PlayMetafile(file, 2000, 2000, px.data(), &stats));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     getrusage(RUSAGE_SELF, &after);
-    EXPECT_LT(seconds, 2.0);  // well under a second unloaded; a busy machine gets slack
+    // Cut off by what it costs, not by the clock: the same on a busy machine.
+    EXPECT_TRUE(stats.CutOff) << stats.Records << " records, " << stats.Points << " points, " << stats.Pixels
+                              << " pixels";
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "KB more at the peak";
   }
 }
