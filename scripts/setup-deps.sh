@@ -26,6 +26,12 @@ packages=(
   libx11-dev libxtst-dev
 )
 
+# The comparison of real metafiles with LibreOffice, run by hand outside CI
+# (scripts/compare-metafiles.py, scripts/fetch-real-metafiles.sh).
+if [ "${1:-}" = "--metafile-comparison" ]; then
+  packages+=(libreoffice-draw python3-uno python3-numpy python3-pil dpkg-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
