@@ -364,8 +364,11 @@ def size_text(row):
         text = "?"
     else:
         text = "%d x %d" % tuple(ours)
-    if ref and ours and (abs(ref[0] - ours[0]) > max(2, ref[0] // 50) or abs(ref[1] - ours[1]) > max(2, ref[1] // 50)):
-        text += " (ref %d x %d)" % tuple(ref)
+    # LibreOffice's pixel size of a metafile is at its own resolution (often
+    # 72 per inch): only a different shape is worth a note.
+    if ref and ours and min(ref) > 0 and min(ours) > 0:
+        if abs((ours[0] / ours[1]) / (ref[0] / ref[1]) - 1) > 0.03:
+            text += " (ref %d x %d)" % tuple(ref)
     return text
 
 
@@ -384,6 +387,7 @@ def write_table(path, files, rows, title, renderer_name, sequence):
             VERDICTS[1][1], VERDICTS[1][2], VERDICTS[2][1], VERDICTS[2][2]),
         "LibreOffice is a reference, not the truth: where it draws a file wrong, the note says so.",
         "Files in folders named damaged-... were made to break readers: they must not crash or hang.",
+        "The size is the one the picture browser shows; the reference's follows in brackets where its shape differs.",
         "",
     ]
     reals = [r for _, r in real]
