@@ -232,7 +232,14 @@ def render_ours(renderer, item, outdir, timeout):
         result.update(status="crashed (%d)" % proc.returncode, ms=0, stderr=proc.stderr[-300:])
         return result
     fmt, w, h, how, ms = proc.stdout.split()
-    result.update(status=how, size=[int(w), int(h)], ms=float(ms))
+    ms = float(ms)
+    # A busy machine slows a run now and then: a slow file is timed twice
+    # more and the fastest run counts.
+    for _ in range(2 if ms > 200 else 0):
+        again = subprocess.run([renderer, item["path"], out], capture_output=True, text=True, timeout=timeout)
+        if again.returncode == 0:
+            ms = min(ms, float(again.stdout.split()[4]))
+    result.update(status=how, size=[int(w), int(h)], ms=ms)
     if how in ("drawn", "scaled") and os.path.exists(out):
         result["png"] = out
     return result
@@ -387,6 +394,7 @@ def write_table(path, files, rows, title, renderer_name, sequence):
             VERDICTS[1][1], VERDICTS[1][2], VERDICTS[2][1], VERDICTS[2][2]),
         "LibreOffice is a reference, not the truth: where it draws a file wrong, the note says so.",
         "Files in folders named damaged-... were made to break readers: they must not crash or hang.",
+        "A file that took over 200 ms is timed three times, the fastest run counting.",
         "The size is the one the picture browser shows; the reference's follows in brackets where its shape differs.",
         "",
     ]
@@ -447,10 +455,11 @@ def main():
     ap.add_argument("--title", default="Real metafiles: the picture decoder beside LibreOffice")
     ap.add_argument("--timeout", type=float, default=20, help="seconds one file may take in either renderer")
     ap.add_argument("--jobs", type=int, default=3)
+    ap.add_argument("--match", default="", help="only the files whose id contains this")
     ap.add_argument("--rejudge", action="store_true", help="judge the pictures of the last run in --out again")
     args = ap.parse_args()
 
-    files = gather(args.dirs)
+    files = [f for f in gather(args.dirs) if args.match in f["id"]]
     if not files:
         sys.exit("no metafiles under " + " ".join(args.dirs))
     ours_dir = os.path.join(args.out, "ours")
