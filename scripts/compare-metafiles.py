@@ -403,7 +403,11 @@ def size_text(row):
     return text
 
 
-def write_table(path, files, rows, title, renderer_name, sequence):
+def before_label(before):
+    return next(iter(before.values())).get("label", "earlier run")
+
+
+def write_table(path, files, rows, title, renderer_name, sequence, before=None):
     real = [(f, rows[f["id"]]) for f in files if not f["damaged"]]
     damaged = [(f, rows[f["id"]]) for f in files if f["damaged"]]
     lines = ["# " + title, ""]
@@ -448,6 +452,10 @@ def write_table(path, files, rows, title, renderer_name, sequence):
         if group:
             lines.append(total_line(kind, group))
     lines.append(total_line("**all real files**", counted))
+    if before:
+        # The same files judged the same way in an earlier run (--before).
+        earlier = [before[f["id"]] for f, r in real if r in counted and f["id"] in before]
+        lines.append(total_line("all real files, %s" % before_label(before), earlier))
     lines.append(total_line("damaged (must not crash or hang)", [r for _, r in damaged]))
     skipped = [f["id"] for f, r in real if r not in counted]
     lines += ["", "Real files that LibreOffice does not draw either, not counted above: %d%s." % (
@@ -484,6 +492,8 @@ def main():
     ap.add_argument("--title", default="Real metafiles: the picture decoder beside LibreOffice")
     ap.add_argument("--timeout", type=float, default=20, help="seconds one file may take in either renderer")
     ap.add_argument("--jobs", type=int, default=3)
+    ap.add_argument("--before", help="results.json of an earlier run, whose totals join the table")
+    ap.add_argument("--before-label", default="earlier run", help="what the earlier run drew with")
     ap.add_argument("--match", default="", help="only the files whose id contains this")
     ap.add_argument("--rejudge", action="store_true", help="judge the pictures of the last run in --out again")
     args = ap.parse_args()
@@ -519,7 +529,13 @@ def main():
         rows[f["id"]].update(kind=f["kind"], damaged=f["damaged"], path=f["path"])
     json.dump(rows, open(os.path.join(args.out, "results.json"), "w"), indent=1)
     if args.table:
-        t, good, n = write_table(args.table, files, rows, args.title, os.path.basename(args.renderer), sequence)
+        before = None
+        if args.before:
+            before = json.load(open(args.before))
+            for r in before.values():
+                r["label"] = args.before_label
+        t, good, n = write_table(args.table, files, rows, args.title, os.path.basename(args.renderer), sequence,
+                                 before)
         print("table: %s" % args.table)
     counted = [r for r in rows.values() if not r["damaged"]]
     t = totals(counted)
