@@ -407,7 +407,7 @@ def before_label(before):
     return next(iter(before.values())).get("label", "earlier run")
 
 
-def write_table(path, files, rows, title, renderer_name, sequence, before=None):
+def write_table(path, files, rows, title, renderer_name, sequence, before=None, load=None):
     real = [(f, rows[f["id"]]) for f in files if not f["damaged"]]
     damaged = [(f, rows[f["id"]]) for f in files if f["damaged"]]
     lines = ["# " + title, ""]
@@ -461,6 +461,9 @@ def write_table(path, files, rows, title, renderer_name, sequence, before=None):
     lines += ["", "Real files that LibreOffice does not draw either, not counted above: %d%s." % (
         len(skipped), (" (" + ", ".join(skipped) + ")") if skipped else ""),
         "Time max over all files, damaged ones included: %.0f ms." % max(times or [0]), ""]
+    if load:
+        lines += ["The machine's load average while ours drew: %s to %s on %s cores (other work ran beside)." % tuple(
+            load.split()), ""]
     if sequence:
         lines += ["All files one after another in one process (metafile_render --sequence): %s." % sequence, ""]
 
@@ -507,15 +510,19 @@ def main():
     os.makedirs(side_dir, exist_ok=True)
     print("%d files; reference pictures..." % len(files), flush=True)
     ref = render_reference(files, args.reference_cache, args.timeout)
+    load_file = os.path.join(args.out, "load.txt")
     if args.rejudge:
         last = json.load(open(os.path.join(args.out, "results.json")))
         ours = {f["id"]: last[f["id"]]["ours"] for f in files}
     else:
         print("our pictures...", flush=True)
+        load = os.getloadavg()[0]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
             ours = dict(zip([f["id"] for f in files],
                             pool.map(lambda f: render_ours(args.renderer, f, ours_dir, args.timeout,
                                                      ref[f["id"]].get("size")), files)))
+        with open(load_file, "w") as f:
+            f.write("%.1f %.1f %d\n" % (load, os.getloadavg()[0], os.cpu_count()))
     sequence_file = os.path.join(args.out, "sequence.txt")
     if args.rejudge:
         sequence = open(sequence_file).read().strip() if os.path.exists(sequence_file) else None
@@ -534,8 +541,9 @@ def main():
             before = json.load(open(args.before))
             for r in before.values():
                 r["label"] = args.before_label
+        load = open(load_file).read().strip() if os.path.exists(load_file) else None
         t, good, n = write_table(args.table, files, rows, args.title, os.path.basename(args.renderer), sequence,
-                                 before)
+                                 before, load)
         print("table: %s" % args.table)
     counted = [r for r in rows.values() if not r["damaged"]]
     t = totals(counted)
