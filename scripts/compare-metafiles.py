@@ -360,6 +360,12 @@ def judge(item, ref, ours, sidedir):
     if status == "hung" or status.startswith("crashed"):
         row["verdict"] = status.split()[0]
         return row
+    if ref.get("png"):
+        try:
+            Image.open(ref["png"]).verify()
+        except Exception:  # LibreOffice writes a broken PNG for some damaged files
+            ref = dict(ref, png=None)
+            row["ref"] = ref
     if not ref.get("png"):
         row["verdict"] = "not drawn by the reference" if ours.get("png") else "refused by both"
         return row
