@@ -51,6 +51,12 @@ BY_EYE = {
                                                   "in GDI, as ours; LibreOffice draws a faint hairline")
     for n in range(25, 30)
 }
+BY_EYE.update({
+    "libemf2svg/emf/test-%03d.emf" % n: ("mostly", "the dotted grid circles and the wedges' 1-px outlines (pens 1 unit "
+                                                   "wide at a scale of 1/19) are drawn by GDI, as ours; LibreOffice "
+                                                   "draws faint hairlines")
+    for n in range(156, 160)
+})
 
 
 # ---- the files ----
