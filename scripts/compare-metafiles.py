@@ -440,6 +440,11 @@ def write_table(path, files, rows, title, renderer_name, sequence, before=None, 
         "took over 200 ms is timed three times, the fastest run counting. The size is the one the picture browser",
         "shows; the reference's follows in brackets where its shape differs.",
         "",
+        "The files: tests/data/metafiles/real (sources and licences in LICENSES.md there) and those",
+        "scripts/fetch-real-metafiles.sh fetches. Run again: `scripts/setup-deps.sh --metafile-comparison`,",
+        "`scripts/fetch-real-metafiles.sh /tmp/metafiles-real`, then `scripts/compare-metafiles.py",
+        "tests/data/metafiles/real /tmp/metafiles-real --table docs/METAFILE_COMPARISON.md`.",
+        "",
     ]
     reals = [r for _, r in real]
     counted = [r for f, r in real if r["verdict"] not in ("not drawn by the reference", "refused by both")]
