@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fetches the real metafiles that the tree does not keep (their licences are
-# GPL or LGPL: test data of libemf2svg, libUEMF, libEMF and Inkscape) from
+# GPL or LGPL: test data of libemf2svg, libUEMF, libEMF, Inkscape and Calligra) from
 # Debian's source packages, for a comparison run outside CI
 # (scripts/compare-metafiles.py). The files the tree keeps are in
 # tests/data/metafiles/real/ with their licences in LICENSES.md there.
@@ -25,6 +25,7 @@ packages=(
   "libuemf|GPL-2|."
   "libemf|GPL-2 / LGPL-2.1|tests/emfs"
   "inkscape|GPL-2+|testfiles/cli_tests/testcases"
+  "calligra|GPL-2+ and LGPL-2+|libs/vectorimage/libemf/tests"
 )
 
 cd "$work"
