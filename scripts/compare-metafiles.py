@@ -57,6 +57,11 @@ BY_EYE.update({
                                                    "draws faint hairlines")
     for n in range(156, 160)
 })
+BY_EYE.update({
+    "calligra/tests/%s.emf" % name: ("right", "pens 1 unit wide at a scale of 0.32 are one pixel in GDI, as ours; "
+                                              "LibreOffice draws them so faint they hardly show")
+    for name in ("pyemf-1", "pyemf-optimize16bit")
+})
 
 
 # ---- the files ----
