@@ -424,7 +424,7 @@ def before_label(before):
     return next(iter(before.values())).get("label", "earlier run")
 
 
-def write_table(path, files, rows, title, renderer_name, sequence, before=None, load=None):
+def write_table(path, files, rows, title, renderer_name, sequence, before=None, load=None, before_sequence=None):
     real = [(f, rows[f["id"]]) for f in files if not f["damaged"]]
     damaged = [(f, rows[f["id"]]) for f in files if f["damaged"]]
     lines = ["# " + title, ""]
@@ -488,6 +488,8 @@ def write_table(path, files, rows, title, renderer_name, sequence, before=None, 
             load.split()), ""]
     if sequence:
         lines += ["All files one after another in one process (metafile_render --sequence): %s." % sequence, ""]
+    if before and before_sequence:
+        lines += ["The same, %s: %s." % (before_label(before), before_sequence), ""]
 
     lines += ["## Files", "", "| file | kind | size | picture | overlap / error | time (ms) |", "|---|---|---|---|---|---|"]
     for f, r in real + damaged:
@@ -558,14 +560,17 @@ def main():
         rows[f["id"]].update(kind=f["kind"], damaged=f["damaged"], path=f["path"])
     json.dump(rows, open(os.path.join(args.out, "results.json"), "w"), indent=1)
     if args.table:
-        before = None
+        before = before_sequence = None
         if args.before:
+            before_sequence_file = os.path.join(os.path.dirname(args.before), "sequence.txt")
+            if os.path.exists(before_sequence_file):
+                before_sequence = open(before_sequence_file).read().strip()
             before = json.load(open(args.before))
             for r in before.values():
                 r["label"] = args.before_label
         load = open(load_file).read().strip() if os.path.exists(load_file) else None
         t, good, n = write_table(args.table, files, rows, args.title, os.path.basename(args.renderer), sequence,
-                                 before, load)
+                                 before, load, before_sequence)
         print("table: %s" % args.table)
     counted = [r for r in rows.values() if not r["damaged"]]
     t = totals(counted)
