@@ -26,6 +26,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import selectors
 import struct
 import subprocess
 import sys
@@ -33,7 +34,7 @@ import tempfile
 import time
 
 import numpy as np
-from PIL import Image, ImageFilter
+from PIL import Image
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOX = 256  # side of the box both pictures are fitted into for scoring
@@ -202,7 +203,6 @@ def render_reference(files, outdir, timeout):
         worker = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--lo-worker", listfile, outdir, pipe],
                                   stdout=subprocess.PIPE, text=True)
         done = 0
-        import selectors
         sel = selectors.DefaultSelector()
         sel.register(worker.stdout, selectors.EVENT_READ)
         deadline = time.monotonic() + 60
@@ -255,7 +255,7 @@ def render_ours(renderer, item, outdir, timeout, ref_size):
     if proc.returncode != 0:
         result.update(status="crashed (%d)" % proc.returncode, ms=0, stderr=proc.stderr[-300:])
         return result
-    fmt, w, h, how, ms = proc.stdout.split()
+    _, w, h, how, ms = proc.stdout.split()
     ms = float(ms)
     # A busy machine slows a run now and then: a slow file is timed twice
     # more and the fastest run counts.
