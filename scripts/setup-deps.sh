@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the programs and the tests need.
-# Safe to run again: it does nothing when all of them are present.
+# Installs every Debian package the build, the programs and the tests need,
+# and the packages named as arguments (what a script needs beyond them,
+# e.g. scripts/run-benchmarks.sh's vim and xterm). Safe to run again: it
+# does nothing when all of them are present.
 set -euo pipefail
 
 packages=(
@@ -24,6 +26,7 @@ packages=(
   poppler-utils
   # reading and toggling the lock keys on X11 (optional at build time)
   libx11-dev libxtst-dev
+  "$@"
 )
 
 # The comparison of real metafiles with LibreOffice, run by hand outside CI
