@@ -1,0 +1,111 @@
+// The search over a line list as Find Next and Replace All use it, on HTML
+// files of 50 and 200 MB read by the list (CR LF lines of about 60 bytes,
+// one "div" per line): the first occurrence of a word on the last line
+// (FindInLineRange, the path of a pattern of one line) and every "div"
+// (FindAllInLines), each beside the same search over the whole text as one
+// string (the path of a pattern holding a line break: the text copied out
+// of the list, then searched). The pair shows what the commands' second
+// path would cost a pattern of one line.
+//
+// Files go to $BQS_BENCH_DIR (default /tmp). Run: text_search_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "SrcEditLineSearch.h"
+#include "SrcEditTextBuffer.h"
+
+namespace {
+
+constexpr const char* kRareWord = "zanzibarquux";
+
+// A list loaded from an HTML file of `megabytes` MB, kept for every
+// benchmark of that size.
+const TSrcEditStringList& Document(int megabytes) {
+  static std::map<int, TSrcEditStringList> documents;
+  auto [at, added] = documents.try_emplace(megabytes);
+  if (!added) return at->second;
+  const char* dir = std::getenv("BQS_BENCH_DIR");
+  const std::string path =
+      std::string(dir && *dir ? dir : "/tmp") + "/bqs-text-search-" + std::to_string(megabytes) + ".html";
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
+    std::string block;
+    std::size_t written = 0;
+    for (int i = 0; written < bytes; ++i) {
+      block += "<div class=\"c" + std::to_string(i % 100) + "\"><p>line " + std::to_string(i) +
+               " <b>text</b> &amp; more</p>\r\n";
+      if (block.size() >= (1 << 20)) {
+        out << block;
+        written += block.size();
+        block.clear();
+      }
+    }
+    out << block << "<p>" << kRareWord << "</p>\r\n";
+  }
+  at->second.LoadFromFile(path);
+  std::remove(path.c_str());
+  return at->second;
+}
+
+void SetBytes(benchmark::State& state, const TSrcEditStringList& lines) {
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(lines.TextChars()));
+}
+
+void BM_FirstInLines(benchmark::State& state) {
+  const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
+  const TTextFinder finder(kRareWord);
+  TBufferCoord at;
+  for (auto _ : state) {
+    if (!FindInLineRange(lines, finder, 0, 0, lines.Count() - 1, at)) state.SkipWithError("the word was not found");
+    benchmark::DoNotOptimize(at);
+  }
+  SetBytes(state, lines);
+}
+BENCHMARK(BM_FirstInLines)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_FirstInWholeText(benchmark::State& state) {
+  const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
+  const TTextFinder finder(kRareWord);
+  for (auto _ : state) {
+    const std::string text = lines.GetTextStr();
+    const std::size_t p = finder.Find(text, 0);
+    if (p == TTextFinder::npos) state.SkipWithError("the word was not found");
+    benchmark::DoNotOptimize(p);
+  }
+  SetBytes(state, lines);
+}
+BENCHMARK(BM_FirstInWholeText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_AllInLines(benchmark::State& state) {
+  const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
+  const TTextFinder finder("div");
+  std::size_t found = 0;
+  for (auto _ : state) found = FindAllInLines(lines, finder).size();
+  state.counters["found"] = static_cast<double>(found);
+  SetBytes(state, lines);
+}
+BENCHMARK(BM_AllInLines)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_AllInWholeText(benchmark::State& state) {
+  const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
+  const TTextFinder finder("div");
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const std::string text = lines.GetTextStr();
+    found = 0;
+    for (std::size_t p = finder.Find(text, 0); p != TTextFinder::npos; p = finder.Find(text, p + 3)) ++found;
+  }
+  state.counters["found"] = static_cast<double>(found);
+  SetBytes(state, lines);
+}
+BENCHMARK(BM_AllInWholeText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
