@@ -182,4 +182,3 @@ std::vector<TBufferCoord> FindAllInLines(const TSrcEditStringList& lines, const 
   }
   return starts;
 }
-

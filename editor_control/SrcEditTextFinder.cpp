@@ -70,4 +70,3 @@ std::size_t TTextFinder::FindByFailures(std::string_view text, std::size_t from)
   }
   return npos;
 }
-

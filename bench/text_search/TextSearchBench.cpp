@@ -1,23 +1,24 @@
 // The search over a line list as Find Next and Replace All use it, on HTML
-// files of 50 and 200 MB read by the list (CR LF lines of about 60 bytes,
-// one "div" per line): the first occurrence of a word on the last line
+// files of 50 and 200 MB read by the list (bench_texts::WriteHtmlFile: one
+// "div" per line): the first occurrence of a word on the last line
 // (FindInLineRange, the path of a pattern of one line) and every "div"
 // (FindAllInLines), each beside the same search over the whole text as one
 // string (the path of a pattern holding a line break: the text copied out
 // of the list, then searched). The pair shows what the commands' second
-// path would cost a pattern of one line.
+// path would cost a pattern of one line. Times are wall-clock (the line
+// search runs on several threads).
 //
 // Files go to $BQS_BENCH_DIR (default /tmp). Run: text_search_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "SrcEditLineSearch.h"
 #include "SrcEditTextBuffer.h"
+#include "common/BenchTexts.h"
 
 namespace {
 
@@ -32,22 +33,7 @@ const TSrcEditStringList& Document(int megabytes) {
   const char* dir = std::getenv("BQS_BENCH_DIR");
   const std::string path =
       std::string(dir && *dir ? dir : "/tmp") + "/bqs-text-search-" + std::to_string(megabytes) + ".html";
-  {
-    std::ofstream out(path, std::ios::binary);
-    const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
-    std::string block;
-    std::size_t written = 0;
-    for (int i = 0; written < bytes; ++i) {
-      block += "<div class=\"c" + std::to_string(i % 100) + "\"><p>line " + std::to_string(i) +
-               " <b>text</b> &amp; more</p>\r\n";
-      if (block.size() >= (1 << 20)) {
-        out << block;
-        written += block.size();
-        block.clear();
-      }
-    }
-    out << block << "<p>" << kRareWord << "</p>\r\n";
-  }
+  bench_texts::WriteHtmlFile(path, static_cast<std::size_t>(megabytes), std::string("<p>") + kRareWord + "</p>");
   at->second.LoadFromFile(path);
   std::remove(path.c_str());
   return at->second;
@@ -67,7 +53,7 @@ void BM_FirstInLines(benchmark::State& state) {
   }
   SetBytes(state, lines);
 }
-BENCHMARK(BM_FirstInLines)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstInLines)->Arg(50)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FirstInWholeText(benchmark::State& state) {
   const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
@@ -80,7 +66,7 @@ void BM_FirstInWholeText(benchmark::State& state) {
   }
   SetBytes(state, lines);
 }
-BENCHMARK(BM_FirstInWholeText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstInWholeText)->Arg(50)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_AllInLines(benchmark::State& state) {
   const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
@@ -90,7 +76,7 @@ void BM_AllInLines(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found);
   SetBytes(state, lines);
 }
-BENCHMARK(BM_AllInLines)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllInLines)->Arg(50)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_AllInWholeText(benchmark::State& state) {
   const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
@@ -104,7 +90,7 @@ void BM_AllInWholeText(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found);
   SetBytes(state, lines);
 }
-BENCHMARK(BM_AllInWholeText)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllInWholeText)->Arg(50)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
