@@ -68,27 +68,31 @@ void BM_FirstInWholeText(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstInWholeText)->Arg(50)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_AllInLines(benchmark::State& state) {
+// Every "div" of the document, counted by count(lines, finder).
+template <typename TCount>
+void CountEveryDiv(benchmark::State& state, TCount count) {
   const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
   const TTextFinder finder("div");
   std::size_t found = 0;
-  for (auto _ : state) found = FindAllInLines(lines, finder).size();
+  for (auto _ : state) found = count(lines, finder);
   state.counters["found"] = static_cast<double>(found);
   SetBytes(state, lines);
+}
+
+void BM_AllInLines(benchmark::State& state) {
+  CountEveryDiv(state, [](const TSrcEditStringList& lines, const TTextFinder& finder) {
+    return FindAllInLines(lines, finder).size();
+  });
 }
 BENCHMARK(BM_AllInLines)->Arg(50)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_AllInWholeText(benchmark::State& state) {
-  const TSrcEditStringList& lines = Document(static_cast<int>(state.range(0)));
-  const TTextFinder finder("div");
-  std::size_t found = 0;
-  for (auto _ : state) {
+  CountEveryDiv(state, [](const TSrcEditStringList& lines, const TTextFinder& finder) {
     const std::string text = lines.GetTextStr();
-    found = 0;
+    std::size_t found = 0;
     for (std::size_t p = finder.Find(text, 0); p != TTextFinder::npos; p = finder.Find(text, p + 3)) ++found;
-  }
-  state.counters["found"] = static_cast<double>(found);
-  SetBytes(state, lines);
+    return found;
+  });
 }
 BENCHMARK(BM_AllInWholeText)->Arg(50)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
