@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -725,24 +726,29 @@ class TCustomSrcEdit : public TCustomControl {
   // ---- END SrcEditTextChange.cpp ----
 
   // ---- BEGIN SrcEditUndoReplay.cpp ----
-  // The replay of one item, inside the frame of UndoItem/RedoItem.
-  void UndoOneItem(TSrcEditUndoItem& Item);
-  void RedoOneItem(TSrcEditUndoItem& Item);
+  // Pops the item on top of the undo (redo) list, which must hold one, and
+  // replays it; the reason of the item it replayed last (a replacement
+  // replayed by lines takes the item under it too). Number: the change
+  // number of the whole action Undo or Redo replays, in which two items may
+  // be replayed together (0: UndoItem or RedoItem, one item alone; no item
+  // has that number).
+  TSrcChangeReason UndoTop(std::uint32_t Number);
+  TSrcChangeReason RedoTop(std::uint32_t Number);
+  // The replay of one item, inside the frame of UndoTop/RedoTop; returns as
+  // they do.
+  TSrcChangeReason UndoOneItem(TSrcEditUndoItem& Item, std::uint32_t Number);
+  TSrcChangeReason RedoOneItem(TSrcEditUndoItem& Item, std::uint32_t Number);
   bool ReplayPositionItem(TSrcEditUndoItem& Item, TSrcEditUndoList* Mirror);
   // A deletion and the insertion at its start of one action, replayed
-  // together line by line when the lines keep their number; false (nothing
-  // done) otherwise. Item is the one on top of its list.
-  bool UndoReplacementByLines(TSrcEditUndoItem& Item);
-  bool RedoReplacementByLines(TSrcEditUndoItem& Item);
+  // together line by line when the lines keep their number, inside the
+  // action Number: the reason of the item taken with Item; nothing (nothing
+  // done) otherwise. Item is the one just popped off its list.
+  std::optional<TSrcChangeReason> UndoReplacementByLines(TSrcEditUndoItem& Item, std::uint32_t Number);
+  std::optional<TSrcChangeReason> RedoReplacementByLines(TSrcEditUndoItem& Item, std::uint32_t Number);
   // A urLinesChanged item: its lines go back as they were (in Undoing,
   // the span before the change selected again) and the mirror list gets
   // the lines they replaced.
   void ReplayChangedLines(TSrcEditUndoItem& Item, TSrcEditUndoList* Mirror, bool Undoing);
-  // The reason of the item UndoItem or RedoItem replayed last.
-  int FLastReplayed = 0;
-  // While Undo or Redo replays a whole action: its change number, that of
-  // the command's first item (0 otherwise; no item has that number).
-  std::uint32_t FReplayNumber = 0;
   // Whether one undo (Undoing) or redo command goes on from the item just
   // replayed (reason Done) to the next one: First and Number are the reason
   // and change number of the command's first item.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,23 +49,6 @@ class TInsideRedoGuard {
  private:
   TSrcEditUndoList* FList;
   bool FSaved;
-};
-
-// Marks the replay of the whole action of one change number (Undo, Redo),
-// in which two items may be replayed together; UndoItem and RedoItem alone
-// replay one item.
-class TWholeAction {
- public:
-  TWholeAction(std::uint32_t& replaying, std::uint32_t number) : FReplaying(replaying), FSaved(replaying) {
-    FReplaying = number;
-  }
-  ~TWholeAction() { FReplaying = FSaved; }
-  TWholeAction(const TWholeAction&) = delete;
-  TWholeAction& operator=(const TWholeAction&) = delete;
-
- private:
-  std::uint32_t& FReplaying;
-  std::uint32_t FSaved;
 };
 
 // Moves the group break on top of `from` to `to`, keeping its change number.
@@ -129,13 +113,12 @@ void TCustomSrcEdit::Undo() {
     const std::uint32_t number = first->ChangeNumber();
     // All mirrors of this command form one redo action.
     TBlockNumberGuard mirrors(FRedoList, number);
-    TWholeAction whole(FReplayNumber, number);
     for (;;) {
-      UndoItem();
+      const TSrcChangeReason done = UndoTop(number);
       const TSrcEditUndoItem* next = FUndoList->PeekItem();
-      if (!next || !ContinueReplay(reason, number, FLastReplayed, *next, true)) break;
+      if (!next || !ContinueReplay(reason, number, done, *next, true)) break;
     }
-    if (IsUndoBracketEnd(reason) && FUndoList->LastReason() == UndoBracketPartner(reason)) UndoItem();
+    if (IsUndoBracketEnd(reason) && FUndoList->LastReason() == UndoBracketPartner(reason)) UndoTop(number);
   }
   // A group break moved between the lists reports nothing: the flag is
   // recomputed here, after every undo.
@@ -154,13 +137,12 @@ void TCustomSrcEdit::Redo() {
       const std::uint32_t number = first->ChangeNumber();
       {
         TBlockNumberGuard mirrors(FUndoList, number);
-        TWholeAction whole(FReplayNumber, number);
         for (;;) {
-          RedoItem();
+          const TSrcChangeReason done = RedoTop(number);
           const TSrcEditUndoItem* next = FRedoList->PeekItem();
-          if (!next || !ContinueReplay(reason, number, FLastReplayed, *next, false)) break;
+          if (!next || !ContinueReplay(reason, number, done, *next, false)) break;
         }
-        if (IsUndoBracketBegin(reason) && FRedoList->LastReason() == UndoBracketPartner(reason)) RedoItem();
+        if (IsUndoBracketBegin(reason) && FRedoList->LastReason() == UndoBracketPartner(reason)) RedoTop(number);
       }
       if (FRedoList->LastReason() == urGroupBreak) MoveGroupBreak(FRedoList, FUndoList);
     }
@@ -172,24 +154,28 @@ void TCustomSrcEdit::Redo() {
 // One item
 
 void TCustomSrcEdit::UndoItem() {
-  std::unique_ptr<TSrcEditUndoItem> item = FUndoList->PopItem();
-  if (!item) return;
-  FLastReplayed = item->ChangeReason();
-  SetActiveSelectionMode(item->ChangeSelMode());
-  TPaintLockGuard lock(this);
-  TReplayPastEol pastEol(this);
-  UndoOneItem(*item);
+  if (FUndoList->PeekItem()) UndoTop(0);
 }
 
 void TCustomSrcEdit::RedoItem() {
+  if (FRedoList->PeekItem()) RedoTop(0);
+}
+
+TSrcChangeReason TCustomSrcEdit::UndoTop(std::uint32_t Number) {
+  std::unique_ptr<TSrcEditUndoItem> item = FUndoList->PopItem();
+  SetActiveSelectionMode(item->ChangeSelMode());
+  TPaintLockGuard lock(this);
+  TReplayPastEol pastEol(this);
+  return UndoOneItem(*item, Number);
+}
+
+TSrcChangeReason TCustomSrcEdit::RedoTop(std::uint32_t Number) {
   std::unique_ptr<TSrcEditUndoItem> item = FRedoList->PopItem();
-  if (!item) return;
-  FLastReplayed = item->ChangeReason();
   SetActiveSelectionMode(item->ChangeSelMode());
   TPaintLockGuard lock(this);
   TReplayPastEol pastEol(this);
   TInsideRedoGuard insideRedo(FUndoList);
-  RedoOneItem(*item);
+  return RedoOneItem(*item, Number);
 }
 
 // Items that only move the caret or the selection (and an indent, which
@@ -232,45 +218,43 @@ bool IsReplacementPair(const TSrcEditUndoItem& deletion, const TSrcEditUndoItem*
 
 }  // namespace
 
-bool TCustomSrcEdit::UndoReplacementByLines(TSrcEditUndoItem& Item) {
+std::optional<TSrcChangeReason> TCustomSrcEdit::UndoReplacementByLines(TSrcEditUndoItem& Item, std::uint32_t Number) {
   // Item: the insertion (on top); under it, the deletion it followed.
   const TSrcEditUndoItem* deletion = FUndoList->PeekItem();
   // Only inside the command's own action: a group of like items may end
   // between the insertion and the deletion of an earlier action.
-  if (FReplayNumber == 0 || Item.ChangeNumber() != FReplayNumber || !deletion || !Item.ChangeStr().empty() ||
+  if (Number == 0 || Item.ChangeNumber() != Number || !deletion || !Item.ChangeStr().empty() ||
       Item.ChangeReason() == urDragDropInsert)
-    return false;
-  if (!IsReplacementPair(*deletion, &Item)) return false;
+    return std::nullopt;
+  if (!IsReplacementPair(*deletion, &Item)) return std::nullopt;
   const TBufferCoord s = Item.ChangeStartPos(), e = Item.ChangeEndPos();
-  if (!SpanTakesLines(s, e, deletion->ChangeStr())) return false;
+  if (!SpanTakesLines(s, e, deletion->ChangeStr())) return std::nullopt;
   FRedoList->AddChange(Item.ChangeReason(), s, e, DeletedSelectionText(), smNormal, std::string());
   std::unique_ptr<TSrcEditUndoItem> taken = FUndoList->PopItem();
-  FLastReplayed = urDelete;
   ReplaceSpanByLines(s, e, taken->ChangeStr());
   // As the deletion's own undo leaves it: the text back, selected.
   const TBufferCoord ds = taken->ChangeStartPos(), de = taken->ChangeEndPos();
   SelectRange(de, ds, de);
   FRedoList->AddChange(urDelete, ds, de, std::string(), smNormal);
   EnsureCaretVisible();
-  return true;
+  return taken->ChangeReason();
 }
 
-bool TCustomSrcEdit::RedoReplacementByLines(TSrcEditUndoItem& Item) {
+std::optional<TSrcChangeReason> TCustomSrcEdit::RedoReplacementByLines(TSrcEditUndoItem& Item, std::uint32_t Number) {
   // Item: the deletion (on top); under it, the insertion that followed it.
   const TSrcEditUndoItem* insertion = FRedoList->PeekItem();
-  if (FReplayNumber == 0 || Item.ChangeNumber() != FReplayNumber || !IsReplacementPair(Item, insertion) ||
+  if (Number == 0 || Item.ChangeNumber() != Number || !IsReplacementPair(Item, insertion) ||
       !insertion->ChangeReplacedStr().empty())
-    return false;
+    return std::nullopt;
   const TBufferCoord s = Item.ChangeStartPos(), e = Item.ChangeEndPos();
-  if (!SpanTakesLines(s, e, insertion->ChangeStr())) return false;
+  if (!SpanTakesLines(s, e, insertion->ChangeStr())) return std::nullopt;
   FUndoList->AddChange(urDelete, s, e, DeletedSelectionText(), smNormal);
   std::unique_ptr<TSrcEditUndoItem> taken = FRedoList->PopItem();
-  FLastReplayed = taken->ChangeReason();
   ReplaceSpanByLines(s, e, taken->ChangeStr());
   const TBufferCoord is = taken->ChangeStartPos(), ie = taken->ChangeEndPos();
   MoveCaretTo(ie);
   FUndoList->AddChange(taken->ChangeReason(), is, ie, std::string(), smNormal);
-  return true;
+  return taken->ChangeReason();
 }
 
 void TCustomSrcEdit::ReplayChangedLines(TSrcEditUndoItem& Item, TSrcEditUndoList* Mirror, bool Undoing) {
@@ -313,13 +297,13 @@ void TCustomSrcEdit::ReplayChangedLines(TSrcEditUndoItem& Item, TSrcEditUndoList
   EnsureCaretVisible();
 }
 
-void TCustomSrcEdit::UndoOneItem(TSrcEditUndoItem& Item) {
-  if (Item.ChangeReason() == urLinesChanged) {
-    ReplayChangedLines(Item, FRedoList, true);
-    return;
-  }
-  if (ReplayPositionItem(Item, FRedoList)) return;
+TSrcChangeReason TCustomSrcEdit::UndoOneItem(TSrcEditUndoItem& Item, std::uint32_t Number) {
   const TSrcChangeReason reason = Item.ChangeReason();
+  if (reason == urLinesChanged) {
+    ReplayChangedLines(Item, FRedoList, true);
+    return reason;
+  }
+  if (ReplayPositionItem(Item, FRedoList)) return reason;
   const TBufferCoord s = Item.ChangeStartPos();
   const TBufferCoord e = Item.ChangeEndPos();
   const TSrcSelectionMode mode = Item.ChangeSelMode();
@@ -329,7 +313,7 @@ void TCustomSrcEdit::UndoOneItem(TSrcEditUndoItem& Item) {
     case urPaste:
     case urDragDropInsert: {
       SelectRange(s, s, e);
-      if (UndoReplacementByLines(Item)) break;
+      if (const std::optional<TSrcChangeReason> taken = UndoReplacementByLines(Item, Number)) return *taken;
       // The mirror keeps what goes (to insert it again) and what comes back
       // (the characters typing in overwrite mode replaced, to take them away
       // again before that).
@@ -419,15 +403,16 @@ void TCustomSrcEdit::UndoOneItem(TSrcEditUndoItem& Item) {
       break;
     default: break;
   }
+  return reason;
 }
 
-void TCustomSrcEdit::RedoOneItem(TSrcEditUndoItem& Item) {
-  if (Item.ChangeReason() == urLinesChanged) {
-    ReplayChangedLines(Item, FUndoList, false);
-    return;
-  }
-  if (ReplayPositionItem(Item, FUndoList)) return;
+TSrcChangeReason TCustomSrcEdit::RedoOneItem(TSrcEditUndoItem& Item, std::uint32_t Number) {
   const TSrcChangeReason reason = Item.ChangeReason();
+  if (reason == urLinesChanged) {
+    ReplayChangedLines(Item, FUndoList, false);
+    return reason;
+  }
+  if (ReplayPositionItem(Item, FUndoList)) return reason;
   const TBufferCoord s = Item.ChangeStartPos();
   const TBufferCoord e = Item.ChangeEndPos();
   const TSrcSelectionMode mode = Item.ChangeSelMode();
@@ -451,7 +436,7 @@ void TCustomSrcEdit::RedoOneItem(TSrcEditUndoItem& Item) {
     case urDeleteAfterCaret:
     case urSilentDeleteAfterCaret: {
       SelectRange(s, s, e);
-      if (RedoReplacementByLines(Item)) break;
+      if (const std::optional<TSrcChangeReason> taken = RedoReplacementByLines(Item, Number)) return *taken;
       FUndoList->AddChange(reason, s, e, DeletedSelectionText(), mode);
       ReplaceSelectionExact(mode, text, false);
       // The caret ends where the deletion left it: the earlier end, which is
@@ -519,4 +504,5 @@ void TCustomSrcEdit::RedoOneItem(TSrcEditUndoItem& Item) {
       break;
     default: break;
   }
+  return reason;
 }

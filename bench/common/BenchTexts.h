@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <fstream>
 #include <string>
 
 namespace bench_texts {
@@ -48,6 +49,26 @@ inline std::string LongHtmlLine(std::size_t bytes) {
   }
   s.resize(bytes);
   return s;
+}
+
+// Writes an HTML file of about `megabytes` MB (CR LF lines of about 60
+// bytes, one div each) and then one line of `lastLine` (for a search that
+// goes to the end).
+inline void WriteHtmlFile(const std::string& path, std::size_t megabytes, const std::string& lastLine) {
+  std::ofstream out(path, std::ios::binary);
+  const std::size_t bytes = megabytes << 20;
+  std::string block;
+  std::size_t written = 0;
+  for (int i = 0; written < bytes; ++i) {
+    block += "<div class=\"c" + std::to_string(i % 100) + "\"><p>line " + std::to_string(i) +
+             " <b>text</b> &amp; more words</p></div>\r\n";
+    if (block.size() >= (1 << 20)) {
+      out << block;
+      written += block.size();
+      block.clear();
+    }
+  }
+  out << block << lastLine << "\r\n";
 }
 
 }  // namespace bench_texts

@@ -23,6 +23,7 @@
 #include "SrcEditTextBuffer.h"
 #include "SrcHighlighterHtml.h"
 #include "SrcMemo.h"
+#include "common/BenchTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/FindDialogs.h"
 #include "platform/testing/FakeWidgetset.h"
@@ -95,21 +96,7 @@ BENCHMARK(BM_FindNextToTheEnd)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMill
 void BM_FindNextToTheEndOfAFile(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
   const std::string path = "/tmp/bqs-find-next-" + std::to_string(state.range(0)) + ".html";
-  {
-    std::ofstream out(path, std::ios::binary);
-    std::string block;
-    std::size_t written = 0;
-    for (int i = 0; written < bytes; ++i) {
-      block += "<div class=\"c" + std::to_string(i % 100) + "\"><p>line " + std::to_string(i) +
-               " <b>text</b> &amp; more words</p></div>\r\n";
-      if (block.size() >= (1 << 20)) {
-        out << block;
-        written += block.size();
-        block.clear();
-      }
-    }
-    out << block << "<p>zanzibarquux</p>\r\n";
-  }
+  bench_texts::WriteHtmlFile(path, static_cast<std::size_t>(state.range(0)), "<p>zanzibarquux</p>");
   TBench b(false);
   b.Memo->Lines()->LoadFromFile(path);
   std::remove(path.c_str());

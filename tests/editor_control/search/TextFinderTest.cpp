@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MainEditCommands.h"
+#include "SrcEditLineSearch.h"
 #include "SrcEditTextBuffer.h"
 #include "platform/Classes.h"
 
