@@ -8,7 +8,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -775,21 +774,10 @@ void TWindowPeer::InputImeCommit(const std::string& text) {
 }
 
 void TWindowPeer::InputDropFiles(const std::vector<std::string>& sysFiles, int x, int y) {
-  if (!InputReaches() || !FAcceptFiles || sysFiles.empty()) return;
-  // A name Windows-1251 cannot hold is refused: its conversion names
-  // another file.
-  std::vector<std::string> files;
-  std::string refused;
-  for (const std::string& f : sysFiles) {
-    if (AnsiHoldsFileName(f))
-      files.push_back(AnsiFileName(f));
-    else if (refused.empty())
-      refused = f;
-  }
-  if (!refused.empty()) RefuseUnholdableFileName(this, refused);
-  if (files.empty()) return;
-  HDROP drop = FWidgetset.NewDrop(files, TPoint(x, y));
-  Send(WM_DROPFILES, WPARAM(drop), 0);
+  if (!InputReaches() || !FAcceptFiles || sysFiles.empty() || !FFileDropReceiver) return;
+  // The receiver may go with the window it serves.
+  const TFileDropReceiver receiver = FFileDropReceiver;
+  receiver(this, sysFiles, TPoint(x, y));
 }
 
 void TWindowPeer::InputScroll(int bar, int code, int pos) {

@@ -191,6 +191,12 @@ class TWindowPeer {
   // -- misc --
   bool AcceptsFiles() const { return FAcceptFiles; }
   virtual void SetAcceptFiles(bool accept);
+  // What a window that accepts files does with a drop: it gets the names
+  // as the system gives them (UTF-8) and where they fell (client
+  // coordinates). DragAcceptFiles sets it; the input path only carries the
+  // names.
+  using TFileDropReceiver = std::function<void(HWND wnd, const std::vector<std::string>& sysFiles, TPoint pt)>;
+  void SetFileDropReceiver(TFileDropReceiver receiver) { FFileDropReceiver = std::move(receiver); }
   TImeContext& Ime() { return FIme; }
   HCURSOR Cursor() const { return FCursor; }
   virtual void SetCursorShape(HCURSOR cursor);
@@ -235,8 +241,8 @@ class TWindowPeer {
   // WM_IME_COMPOSITION (GCS_RESULTSTR, the context holding the text),
   // WM_IME_ENDCOMPOSITION.
   void InputImeCommit(const std::string& text);
-  // WM_DROPFILES when the window accepts files. The names are the system's
-  // (UTF-8); one Windows-1251 cannot hold is refused with a message.
+  // Files dropped on the window: to its receiver (SetFileDropReceiver)
+  // when it accepts files. The names are the system's (UTF-8).
   void InputDropFiles(const std::vector<std::string>& sysFiles, int x, int y);
   // WM_HSCROLL / WM_VSCROLL from the window's own scroll bar.
   void InputScroll(int bar, int code, int pos);
@@ -299,6 +305,7 @@ class TWindowPeer {
   std::unique_ptr<TGdiBitmap> FSurface;
   TScrollBarState FBars[2];
   bool FAcceptFiles = false;
+  TFileDropReceiver FFileDropReceiver;
   TImeContext FIme;
   HCURSOR FCursor = IDC_ARROW;
   bool FDestroying = false;
