@@ -25,6 +25,8 @@ import subprocess
 import sys
 import tempfile
 
+from running_editor import add_to_table  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "release")
 BENCH = os.path.abspath(os.path.join(BUILD, "bin", "editor_findedit_bench"))
@@ -88,9 +90,10 @@ def main():
                 ms, peak, kept = mine[k]
                 line = "  %4d MB %-17s editor %8.0f ms  peak %.2fx  resident %.2fx" % (
                     mb, label + step, ms, peak, kept)
-                if theirs:
-                    v = statistics.median(t[k] for t in theirs)
+                v = statistics.median(t[k] for t in theirs) if theirs else None
+                if v:
                     line += "   vim %8.0f ms   ratio %.2f" % (v, ms / v)
+                add_to_table("%s%s, %d MB" % (label, step, mb), ms, v)
                 print(line, flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -6,6 +6,10 @@ A screen counts as painted at the first moment from which it shows only
 its final pictures: the last picture, or the two a blinking caret
 alternates between. The time of that moment is taken from the grab that
 first showed it, so the figure is as fine as one grab (a few ms).
+
+Input goes from here too (XTest): a key or a wheel notch reaches the X
+server the moment it is sent, so a figure is the program's time from the
+event to its settled screen, not that of a tool started to send it.
 """
 
 import ctypes
@@ -14,6 +18,7 @@ import time
 import zlib
 
 _x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+_xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
 
 
 class _XImageFuncs(ctypes.Structure):
@@ -76,12 +81,21 @@ _x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ul
                                     ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+_x11.XFlush.argtypes = [ctypes.c_void_p]
+_x11.XStringToKeysym.restype = ctypes.c_ulong
+_x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+_x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 _x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
 # Windows come and go while they are looked at: errors are ignored.
 _ignore_errors = _ERROR_HANDLER(lambda display, event: 0)
 _x11.XSetErrorHandler(_ignore_errors)
 
+# Modifier names as xdotool writes them ("ctrl+End").
+_MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
 _ZPIXMAP = 2
 _ALL_PLANES = 0xFFFFFFFF
 _IS_VIEWABLE = 2
@@ -100,6 +114,40 @@ class XWatch:
         if self._dpy:
             _x11.XCloseDisplay(self._dpy)
             self._dpy = None
+
+    def _keycode(self, name):
+        code = _x11.XKeysymToKeycode(self._dpy, _x11.XStringToKeysym(_MODIFIERS.get(name, name).encode()))
+        if not code:
+            raise ValueError("no key " + name)
+        return code
+
+    def key(self, combo):
+        """Presses and releases a key with its modifiers ("ctrl+End") where
+        the input focus is; returns the time.monotonic() of the key's press.
+        The modifiers go down before that time: only the key is timed."""
+        names = combo.split("+")
+        mods, key = [self._keycode(n) for n in names[:-1]], self._keycode(names[-1])
+        for m in mods:
+            _xtst.XTestFakeKeyEvent(self._dpy, m, 1, 0)
+        _x11.XSync(self._dpy, 0)
+        start = time.monotonic()
+        _xtst.XTestFakeKeyEvent(self._dpy, key, 1, 0)
+        _xtst.XTestFakeKeyEvent(self._dpy, key, 0, 0)
+        for m in reversed(mods):
+            _xtst.XTestFakeKeyEvent(self._dpy, m, 0, 0)
+        _x11.XFlush(self._dpy)
+        return start
+
+    def wheel(self, notches=1, button=5):
+        """Turns the mouse wheel where the pointer is (button 5: down) by
+        `notches`, all sent at once; returns the time.monotonic() of the
+        first."""
+        start = time.monotonic()
+        for _ in range(notches):
+            _xtst.XTestFakeButtonEvent(self._dpy, button, 1, 0)
+            _xtst.XTestFakeButtonEvent(self._dpy, button, 0, 0)
+        _x11.XFlush(self._dpy)
+        return start
 
     def _children(self, window):
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()

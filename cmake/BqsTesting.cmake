@@ -5,7 +5,7 @@ include(GoogleTest)
 # Every test links the test doubles of platform_testing.
 function(bqs_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/platform/testing/src/LeakSuppressions.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} platform_testing GTest::gtest GTest::gmock GTest::gtest_main)
   # Discovered tests take one environment entry only (a list would be split
   # into separate properties): the offscreen platform. The web engine's own

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MetafileWriter.h"
 #include "TestPictures.h"
 
 namespace {
@@ -49,20 +50,57 @@ int main(int argc, char** argv) {
       {"small.emf", MakeEmf(6, 4, clBlue, clRed)},
   };
   const std::string wmf = MakeWmf(12, 8, clBlue, clRed), emf = MakeEmf(12, 8, clBlue, clRed);
+  // Metafiles of the records the player knows: text, bitmaps, clipping,
+  // transforms, paths; and EMF+ records for their own target.
+  TWmfWriter wmfText;
+  wmfText.Record(0x020C, {100, 200}).Raw(0x02FB, Le16(-20) + std::string(16, '\0') + "Arial" + std::string(27, '\0'));
+  wmfText.Record(0x012D, {0}).Raw(0x0A32, Le16(10) + Le16(10) + Le16(2) + Le16(4) + Le16(0) + Le16(0) + Le16(50) +
+                                            Le16(30) + "Hi" + Le16(12) + Le16(12));
+  wmfText.Raw(0x0F43, Le32(0x00CC0020) + Le16(0) + Le16(2) + Le16(2) + Le16(0) + Le16(0) + Le16(40) + Le16(40) +
+                          Le16(50) + Le16(50) + Dib24(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}));
+  TEmfWriter emfMix;
+  emfMix.Raw(35, LeF32(1) + LeF32(0.5f) + LeF32(0) + LeF32(1) + LeF32(10) + LeF32(5));
+  emfMix.Record(30, {0, 0, 60, 60}).Record(33, {}).Record(59, {}).Record(42, {0, 0, 50, 40}).Record(60, {});
+  emfMix.Record(63, {}).Record(34, {uint32_t(-1)});
+  TEmfWriter emfText;
+  std::string logFont = Le32(1) + Le32(uint32_t(-20)) + std::string(16, '\0') + Le32(400) + std::string(8, '\0');
+  for (char c : std::string("Arial")) logFont += Le16(c);
+  emfText.Raw(82, logFont + std::string(64 - 10, '\0')).Record(37, {1});
+  emfText.Raw(84, std::string(16, '\0') + Le32(1) + LeF32(1) + LeF32(1) + Le32(5) + Le32(5) + Le32(2) + Le32(76) +
+                      Le32(0x10) + std::string(16, '\0') + Le32(0) + Le16(43) + Le16(44));
   const TSeeds wmfs = {
       {"placeable.wmf", wmf},
       {"plain.wmf", MakeWmf(12, 8, clLime, clNavy, false)},
+      {"text-and-bitmap.wmf", wmfText.Plain()},
       {"cut.wmf", wmf.substr(0, wmf.size() - 9)},
   };
   const TSeeds emfs = {
       {"small.emf", emf},
       {"cut.emf", emf.substr(0, emf.size() - 12)},
+      {"transform-clip-path.emf", emfMix.Build(80, 60)},
+      {"glyph-indices.emf", emfText.Build(80, 60)},
+  };
+  const std::string plusHeader = PlusRecord(0x4001, 1, Le32(0xDBC01002) + Le32(1) + Le32(96) + Le32(96));
+  const std::string solid = Le32(0xDBC01002) + Le32(0) + Le32(0xFF2080C0);
+  const std::string pen = Le32(0xDBC01002) + Le32(0) + Le32(0x20) + Le32(0) + LeF32(3) + Le32(1) + solid;
+  const std::string path = Le32(0xDBC01002) + Le32(4) + Le32(0) + LeF32(0) + LeF32(0) + LeF32(30) + LeF32(0) +
+                           LeF32(30) + LeF32(20) + LeF32(0) + LeF32(20) + std::string("\0\1\1\x81", 4);
+  const std::string rect = LeF32(5) + LeF32(5) + LeF32(40) + LeF32(30);
+  const TSeeds pluses = {
+      {"fill-rects.emfplus", plusHeader + PlusRecord(0x400A, 0x8000, Le32(0xFF0000FF) + Le32(1) + rect)},
+      {"objects.emfplus", plusHeader + PlusRecord(0x4008, 0x0100, solid) + PlusRecord(0x4008, 0x0201, pen) +
+                              PlusRecord(0x4008, 0x0302, path) + PlusRecord(0x4014, 0x0002, Le32(0)) +
+                              PlusRecord(0x4015, 0x0002, Le32(1)) +
+                              PlusRecord(0x400D, 0x0001, Le32(2) + LeF32(0) + LeF32(0) + LeF32(50) + LeF32(40))},
+      {"transform-clip.emfplus", plusHeader + PlusRecord(0x402F, 0, LeF32(30)) + PlusRecord(0x4032, 0x0100, rect) +
+                                     PlusRecord(0x400E, 0x8000, Le32(0xFF00FF00) + rect) + PlusRecord(0x4009, 0, Le32(0x80FF0000))},
   };
   const std::pair<const char*, const TSeeds*> targets[] = {
       {"fuzz_picture_readers", &pictures},
       {"fuzz_hint_picture", &pictures},
       {"fuzz_wmf", &wmfs},
       {"fuzz_emf", &emfs},
+      {"fuzz_emfplus", &pluses},
   };
   for (const auto& t : targets)
     for (const auto& s : *t.second)

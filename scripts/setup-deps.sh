@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the programs and the tests need.
-# Safe to run again: it does nothing when all of them are present.
+# Installs every Debian package the build, the programs and the tests need,
+# and the packages named as arguments (what a script needs beyond them,
+# e.g. scripts/run-benchmarks.sh's vim and xterm). Safe to run again: it
+# does nothing when all of them are present.
 set -euo pipefail
 
 packages=(
@@ -11,9 +13,9 @@ packages=(
   qt6-multimedia-dev
   libqt6printsupport6
   libgl-dev libjpeg-dev libgif-dev libpng-dev libjpeg-turbo-progs
-  # the metafile players: WMF by libwmf, EMF by libemf2svg (checked by
-  # libUEMF), drawn by librsvg
-  libwmf-dev libemf2svg-dev libuemf-dev librsvg2-dev
+  # the metafile player (platform/metafile): cairo, text through
+  # fontconfig and FreeType
+  libcairo2-dev libfontconfig-dev libfreetype-dev
   clang libclang-rt-14-dev
   qt6-translations-l10n
   fonts-liberation fonts-dejavu-core fonts-wine
@@ -24,7 +26,14 @@ packages=(
   poppler-utils
   # reading and toggling the lock keys on X11 (optional at build time)
   libx11-dev libxtst-dev
+  "$@"
 )
+
+# The comparison of real metafiles with LibreOffice, run by hand outside CI
+# (scripts/compare-metafiles.py, scripts/fetch-real-metafiles.sh).
+if [ "${1:-}" = "--metafile-comparison" ]; then
+  packages+=(libreoffice-draw python3-uno python3-numpy python3-pil dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,7 @@ import subprocess
 import unittest
 
 from desktop import DesktopTest, wait_for
-from metafiles import make_emf, make_wmf
+from metafiles import make_emf, make_emf_drawing, make_wmf, make_wmf_drawing
 from wizards_test import read_ppm
 
 FILE_DIALOGS = "^(Открыть|Сохранить|Сохранить как)$"
@@ -39,6 +39,21 @@ class BrowsersTest(DesktopTest):
         d = self.desktop
         x, y, w, h = d.geometry(e.main)
         d.open_menu(x + MENU_X[menu], y + MENU_Y, keys)
+
+    def preview(self, e, browser):
+        """The picture browser's preview as a function (x, y) -> (r, g, b),
+        from the picture's top-left corner in the picture box."""
+        d = self.desktop
+        shot = os.path.join(e.root, "browser.ppm")
+        d.run("import", "-window", str(browser), "-depth", "8", "ppm:" + shot)
+        sw, sh, rgb = read_ppm(shot)
+        # The picture box: group box at (266, 4) below the menu bar, image at (8, 36) in it.
+        ox, oy = 266 + 8, FORM_MENU_BAR + 4 + 36
+
+        def at(px, py):
+            i = ((oy + py) * sw + ox + px) * 3
+            return tuple(rgb[i:i + 3])
+        return at
 
     def save_as(self, e, name):
         d = self.desktop
@@ -129,15 +144,7 @@ class BrowsersTest(DesktopTest):
             """Whether the preview (at its top-left in the picture box) shows
             a width x height picture: left half `left`, right half `right`,
             white past it."""
-            shot = os.path.join(e.root, "browser.ppm")
-            d.run("import", "-window", str(browser), "-depth", "8", "ppm:" + shot)
-            sw, sh, rgb = read_ppm(shot)
-            # The picture box: group box at (266, 4) below the menu bar, image at (8, 36) in it.
-            ox, oy = 266 + 8, FORM_MENU_BAR + 4 + 36
-
-            def at(px, py):
-                i = ((oy + py) * sw + ox + px) * 3
-                return tuple(rgb[i:i + 3])
+            at = self.preview(e, browser)
             probes = [(width // 4, height // 2, left), (width * 3 // 4, height // 2, right),
                       (width // 4, height - 3, left), (width - 3, 2, right),
                       (width + 4, height // 2, (255, 255, 255)), (width // 2 - 8, height + 4, (255, 255, 255))]
@@ -150,6 +157,45 @@ class BrowsersTest(DesktopTest):
         d.click(x + 8 + 8 + 50, y + FORM_MENU_BAR + 4 + 220 + 8 + 13)
         wait_for("the WMF shown", lambda: "draw.wmf" in d.window_name(browser))
         wait_for("the WMF's pixels", lambda: halves(120, 90, red, blue))
+        self.assertEqual(d.windows("^Brindel Quillet Studio$"), [], "no message box")
+        self.assertTrue(e.running(), e.stderr())
+
+    def test_picture_browser_plays_metafile_records_as_gdi_draws_them(self):
+        # A WMF with a bitmap, a winding fill and text; an EMF with a world
+        # transform and glyph-index text (tests/e2e/metafiles.py).
+        e = self.start(files={"play.emf": make_emf_drawing(), "play.wmf": make_wmf_drawing()})
+        d = self.desktop
+        e.click_text()
+        self.open_menu(e, "Сервис", "Down", "Down", "Down", "Down", "Down", "Return")
+        browser = d.wait_window(PICTURES)
+        x, y, w, h = d.geometry(browser)
+
+        def shown(probes, inked, clean):
+            """Whether the preview (at its top-left in the picture box) has the
+            colours at the probes, some black in each `inked` box and none in
+            each `clean` one."""
+            at = self.preview(e, browser)
+
+            def ink(box):
+                x1, y1, x2, y2 = box
+                return sum(1 for py in range(y1, y2) for px in range(x1, x2) if max(at(px, py)) < 96)
+            return (all(max(abs(a - b) for a, b in zip(at(px, py), want)) < 24 for px, py, want in probes) and
+                    all(ink(box) > 40 for box in inked) and all(ink(box) == 0 for box in clean))
+
+        white, red, green, blue, yellow = (255, 255, 255), (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)
+        d.click(x + 8 + 8 + 50, y + FORM_MENU_BAR + 4 + 220 + 8)
+        wait_for("the EMF shown", lambda: "play.emf" in d.window_name(browser))
+        # The rectangle where the transform put it, the text beside it.
+        wait_for("the EMF's pixels", lambda: shown(
+            [(30, 25, red), (12, 12, red), (48, 38, red), (55, 25, white), (30, 45, white), (5, 5, white)],
+            [(88, 15, 150, 55)], [(0, 60, 160, 100)]))
+        d.click(x + 8 + 8 + 50, y + FORM_MENU_BAR + 4 + 220 + 8 + 13)
+        wait_for("the WMF shown", lambda: "play.wmf" in d.window_name(browser))
+        # The bitmap's four pixels, the inner square filled (winding), the text.
+        wait_for("the WMF's pixels", lambda: shown(
+            [(20, 20, red), (40, 20, green), (20, 40, blue), (40, 40, yellow), (80, 30, green), (65, 15, green),
+             (80, 70, white)],
+            [(108, 5, 158, 50)], [(100, 60, 160, 100)]))
         self.assertEqual(d.windows("^Brindel Quillet Studio$"), [], "no message box")
         self.assertTrue(e.running(), e.stderr())
 

@@ -156,7 +156,8 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
   // Passed on to the owned components; the list may change on the way.
   int i = ComponentCount() - 1;
   while (i >= 0) {
-    FComponents[static_cast<std::size_t>(i)]->Notification(component, operation);
+    TComponent* c = FComponents[static_cast<std::size_t>(i)];
+    if (operation != opInsert || !c->FIgnoresInsertions || !c->FComponents.empty()) c->Notification(component, operation);
     --i;
     if (i >= ComponentCount()) i = ComponentCount() - 1;
   }

@@ -117,7 +117,10 @@ char GetHotkey(const std::string& caption) {
 }
 
 // ---- TMenuItem ----
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {
+  // Only an action's removal concerns an item.
+  IgnoreInsertions();
+}
 
 TMenuItem::~TMenuItem() {
   Destroying();

@@ -326,8 +326,9 @@ bool ReadPictureFileDimensions(const std::string& fileName, TPictureHeader& out)
   try {
     TFileStream file(fileName, fmOpenRead);
     // The header is near the start; a JPEG may put segments of up to 64 KB
-    // each before its frame header, so the piece read grows until the
-    // header is whole or the file ends.
+    // each before its frame header, and a plain WMF sets its window where
+    // it likes, so the piece read grows until the header is whole or the
+    // file ends.
     std::string head;
     for (int64_t want = 64 * 1024;; want *= 4) {
       const int64_t more = want - int64_t(head.size());
@@ -336,10 +337,13 @@ bool ReadPictureFileDimensions(const std::string& fileName, TPictureHeader& out)
       const int64_t got = file.Read(&head[had], more);
       head.resize(had + size_t(got > 0 ? got : 0));
       if (ReadPictureDimensions(head, out)) return true;
-      // Only a JPEG's header may lie further on.
+      // Only a JPEG's header, or a plain WMF's window extent, may lie
+      // further on.
       int w = 0, h = 0;
-      if (got < more || SniffPictureFormat(head) != TPictureFormat::Jpeg || JpegFrame(head, w, h) != TJpegScan::Short)
-        return false;
+      const TPictureFormat format = SniffPictureFormat(head);
+      const bool further = format == TPictureFormat::Wmf ||
+                           (format == TPictureFormat::Jpeg && JpegFrame(head, w, h) == TJpegScan::Short);
+      if (got < more || !further) return false;
     }
   } catch (const Exception&) {
     return false;
@@ -443,7 +447,7 @@ bool TBuiltinPictureBackend::Decode(const std::string& bytes, TPictureFormat for
     case TPictureFormat::Emf: {
       TPictureHeader h;
       return ReadPictureHeader(bytes, h) && h.Format == format &&
-             (format == TPictureFormat::Wmf ? RenderWmf : RenderEmf)(bytes, h.Width, h.Height, out);
+             RenderMetafile(bytes, h.Width, h.Height, out);
     }
     case TPictureFormat::Unknown: return false;
   }
@@ -460,8 +464,7 @@ bool IPictureBackend::DecodeScaled(const std::string& bytes, TPictureFormat form
 
 bool TBuiltinPictureBackend::DecodeScaled(const std::string& bytes, TPictureFormat format, int width, int height,
                                           TBitmap& out) {
-  if (format == TPictureFormat::Wmf) return RenderWmf(bytes, width, height, out);
-  if (format == TPictureFormat::Emf) return RenderEmf(bytes, width, height, out);
+  if (format == TPictureFormat::Wmf || format == TPictureFormat::Emf) return RenderMetafile(bytes, width, height, out);
   TPictureHeader h;
   if (format != TPictureFormat::Jpeg || !ReadPictureDimensions(bytes, h))
     return IPictureBackend::DecodeScaled(bytes, format, width, height, out);
@@ -490,6 +493,8 @@ TSize FitPictureSize(int w, int h, int maxWidth, int maxHeight) {
 
 bool ScaledDecodeAllowed(const TPictureHeader& h) {
   if (GraphicSizeAllowed(h.Width, h.Height)) return true;
+  // A metafile is drawn straight at the size asked for, however large its frame.
+  if (h.Format == TPictureFormat::Wmf || h.Format == TPictureFormat::Emf) return true;
   return h.Format == TPictureFormat::Jpeg &&
          GraphicSizeAllowed((int64_t(h.Width) + 7) / 8, (int64_t(h.Height) + 7) / 8);
 }

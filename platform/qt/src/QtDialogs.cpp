@@ -56,6 +56,26 @@ QWidget* OwnerWidget(HWND owner) {
   return QApplication::activeWindow();
 }
 
+// A dialog that closes its popups (the file name's completion list, a
+// drop-down list) as it is answered, before its window goes. A popup left
+// up holds the keyboard until the dialog object is destroyed, once the
+// program has used the answer: the keys typed meanwhile, meant for the
+// window below, would go to the popup and be lost.
+template <class TDialog>
+class TModalDialog : public TDialog {
+ public:
+  using TDialog::TDialog;
+  void done(int result) override {
+    // Bounded: a popup that refuses to close must not hang the answer.
+    for (int i = 0; i < 8; ++i) {
+      QWidget* popup = QApplication::activePopupWidget();
+      if (!popup) break;
+      popup->close();
+    }
+    TDialog::done(result);
+  }
+};
+
 // Runs a dialog; once shown it comes above its owner with the focus. A
 // box or a dialog has the close button alone in its title bar.
 int ExecAbove(QDialog& dlg) {
@@ -203,7 +223,7 @@ int FilterIndexOf(const QStringList& filters, const QString& chosen) {
 }  // namespace
 
 int QtUiService::MessageBox(TUiKind kind, const TMessageRequest& r) {
-  QMessageBox box(OwnerWidget(r.Owner));
+  TModalDialog<QMessageBox> box(OwnerWidget(r.Owner));
   box.setWindowTitle(AnsiToQString(r.Caption));
   box.setText(Text(r.Text));
   box.setIcon(IconFor(r.Icon));
@@ -229,7 +249,7 @@ int QtUiService::MessageBox(TUiKind kind, const TMessageRequest& r) {
 }
 
 bool QtUiService::InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
-  QInputDialog dlg(OwnerWidget(nullptr));
+  TModalDialog<QInputDialog> dlg(OwnerWidget(nullptr));
   dlg.setWindowTitle(AnsiToQString(caption));
   dlg.setLabelText(Text(prompt));
   dlg.setTextValue(AnsiToQString(value));
@@ -241,7 +261,7 @@ bool QtUiService::InputQuery(const std::string& caption, const std::string& prom
 }
 
 bool QtUiService::FileDialog(TFileDialogRequest& r) {
-  QFileDialog dlg(OwnerWidget(r.Owner));
+  TModalDialog<QFileDialog> dlg(OwnerWidget(r.Owner));
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   dlg.setOption(QFileDialog::HideNameFilterDetails, true);
   dlg.setAcceptMode(r.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -314,7 +334,7 @@ bool QtUiService::FileDialog(TFileDialogRequest& r) {
 }
 
 bool QtUiService::ColorDialog(TColorDialogRequest& r) {
-  QColorDialog dlg(OwnerWidget(r.Owner));
+  TModalDialog<QColorDialog> dlg(OwnerWidget(r.Owner));
   COLORREF c = ColorToRGB(r.Color);
   dlg.setCurrentColor(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
   dlg.setOption(QColorDialog::DontUseNativeDialog, true);
@@ -333,7 +353,7 @@ bool QtUiService::FontDialog(TFontDialogRequest& r) {
   initial.setItalic(r.Style.Contains(fsItalic));
   initial.setUnderline(r.Style.Contains(fsUnderline));
   initial.setStrikeOut(r.Style.Contains(fsStrikeOut));
-  QFontDialog dlg(initial, OwnerWidget(r.Owner));
+  TModalDialog<QFontDialog> dlg(initial, OwnerWidget(r.Owner));
   dlg.setOption(QFontDialog::DontUseNativeDialog, true);
   if (ExecAbove(dlg) != QDialog::Accepted) return false;
   QFont f = dlg.selectedFont();
@@ -355,11 +375,11 @@ bool QtUiService::PrintDialog(TPrintDialogRequest& r) {
   QPrinter& printer = *made;
   printer.setCopyCount(std::max(1, r.Copies));
   if (r.Setup) {
-    QPageSetupDialog dlg(&printer, OwnerWidget(r.Owner));
+    TModalDialog<QPageSetupDialog> dlg(&printer, OwnerWidget(r.Owner));
     if (ExecAbove(dlg) != QDialog::Accepted) return false;
     QtChosenPageLayout() = printer.pageLayout();
   } else {
-    QPrintDialog dlg(&printer, OwnerWidget(r.Owner));
+    TModalDialog<QPrintDialog> dlg(&printer, OwnerWidget(r.Owner));
     if (ExecAbove(dlg) != QDialog::Accepted) return false;
     r.Copies = printer.copyCount();
     QtChosenPageLayout() = printer.pageLayout();

@@ -10,8 +10,10 @@ namespace {
 // Records what it hears and when it dies.
 class TProbe : public TComponent {
  public:
-  TProbe(TComponent* owner, std::vector<std::string>* log, const std::string& tag)
-      : TComponent(owner), FLog(log), FTag(tag) {}
+  TProbe(TComponent* owner, std::vector<std::string>* log, const std::string& tag, bool ignoresInsertions = false)
+      : TComponent(owner), FLog(log), FTag(tag) {
+    if (ignoresInsertions) IgnoreInsertions();
+  }
   ~TProbe() override { FLog->push_back("~" + FTag); }
   const char* ClassName() const override { return "TProbe"; }
 
@@ -55,6 +57,25 @@ TEST(Components, DeletingAComponentTakesItOutOfItsOwner) {
   delete a;
   EXPECT_EQ(owner.ComponentCount(), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"owner +", "~a", "owner -A"}));
+}
+
+TEST(Components, OneThatIgnoresInsertionsHearsRemovalsAndPassesInsertionsOnToWhatItOwns) {
+  std::vector<std::string> log;
+  TProbe owner(nullptr, &log, "owner");
+  auto* deaf = new TProbe(&owner, &log, "deaf", true);
+  log.clear();
+  auto* a = new TProbe(&owner, &log, "a");
+  a->SetName("A");
+  // Not "deaf +"; the new one is no probe yet while it is inserted.
+  EXPECT_EQ(log, (std::vector<std::string>{"owner +"}));
+  new TProbe(deaf, &log, "inner");
+  log.clear();
+  auto* b = new TProbe(&owner, &log, "b");
+  b->SetName("B");
+  EXPECT_EQ(log, (std::vector<std::string>{"a +", "inner +", "deaf +", "owner +"}));
+  log.clear();
+  delete a;
+  EXPECT_EQ(log, (std::vector<std::string>{"~a", "b -A", "inner -A", "deaf -A", "owner -A"}));
 }
 
 TEST(Components, NamesAreValidatedAndUniqueInTheOwner) {

@@ -1,8 +1,10 @@
 // The Qt UI service: the boxes show the texts as given, with their line
 // breaks, and give the user's answer back.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -281,6 +283,62 @@ TEST_F(QtFormsTest, FileDialogIsRussianWhateverTheLocale) {
     EXPECT_EQ(QFontInfo(font).family(), QFontInfo(QtDialogFont()).family());
     EXPECT_EQ(QFontInfo(font).pixelSize(), QFontInfo(QtDialogFont()).pixelSize());
   }
+}
+
+// Enter in the name field while its completion list is up answers the
+// dialog; the list goes with it. Left up, it would hold the keyboard until
+// the dialog object goes, after the program has used the answer, and the
+// keys typed meanwhile for the window below would be lost.
+TEST_F(QtFormsTest, FileDialogClosesItsCompletionListAsItIsAnswered) {
+  SetUiService(&FPlatform->Ui());
+  TTempDirQt dir;
+  const QString root = QString::fromUtf8(dir.Path().c_str());
+  for (const char* name : {"pic.jpg", "pic.png"}) {
+    QFile f(root + "/" + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  TOpenDialog open(Form);
+  open.SetInitialDir(AnsiFileName(dir.Path()));
+  bool listCame = false;
+  QStringList popupsAtHide{"never hidden"};
+  struct THideWatch : QObject {
+    QStringList* Popups;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Hide) {
+        Popups->clear();
+        if (QWidget* p = QApplication::activePopupWidget()) *Popups << p->metaObject()->className();
+      }
+      return false;
+    }
+  } watch;
+  watch.Popups = &popupsAtHide;
+  ASSERT_TRUE(WithModal<QFileDialog>(
+      [&](QFileDialog* dlg) {
+        auto* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        QCompleter* completer = name->completer();
+        ASSERT_NE(completer, nullptr);
+        name->setText(root + "/pic.j");
+        // The list comes once Qt's file-information thread has the folder.
+        listCame = QTest::qWaitFor(
+            [&] {
+              if (!completer->popup()->isVisible()) {
+                completer->setCompletionPrefix(name->text());
+                completer->complete();
+              }
+              return completer->popup()->isVisible();
+            },
+            30000);
+        ASSERT_TRUE(listCame) << "the completion list of the name field";
+        name->setText(root + "/pic.jpg");
+        dlg->installEventFilter(&watch);
+        // While the list is up the keys go to it, Enter among them.
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+      },
+      [&] { return open.Execute(); }));
+  EXPECT_TRUE(listCame);
+  EXPECT_EQ(open.FileName(), AnsiFileName(dir.Path()) + "/pic.jpg");
+  EXPECT_TRUE(popupsAtHide.isEmpty()) << popupsAtHide.join(", ").toStdString();
 }
 
 // A face the user picks in the font dialog is named by its family alone,

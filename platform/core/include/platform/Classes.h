@@ -99,6 +99,11 @@ class TComponent : public TPersistent {
   // asked for FreeNotification when it is destroyed.
   virtual void Notification(TComponent* component, TOperation operation);
   void SetComponentState(TComponentState state) { FComponentState = state; }
+  // For a class whose Notification does nothing with an insertion: while
+  // it owns nothing to pass one on to, it is not told of insertions into
+  // its owner (a window of a thousand menu items would otherwise tell
+  // every new item to all those before it).
+  void IgnoreInsertions() { FIgnoresInsertions = true; }
 
  private:
   void ValidateRename(TComponent* component, const std::string& curName, const std::string& newName);
@@ -108,6 +113,7 @@ class TComponent : public TPersistent {
   std::string FName;
   std::intptr_t FTag = 0;
   TComponentState FComponentState = 0;
+  bool FIgnoresInsertions = false;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
 };
