@@ -6,6 +6,7 @@
 #include "platform/Forms.h"
 #include "platform/Printers.h"
 #include "platform/SysUtils.h"
+#include "platform/WindowOwners.h"
 
 // ---- box helpers ----
 TUiIcon MessageBoxIcon(UINT flags) {
@@ -194,25 +195,6 @@ const std::string& SelectedPrinterName() { return gPrinterName; }
 void SetSelectedPrinterName(const std::string& name) { gPrinterName = name; }
 
 // ---- message functions ----
-namespace {
-HWND TopLevelOf(HWND wnd) {
-  while (wnd && GetParent(wnd)) wnd = GetParent(wnd);
-  return wnd;
-}
-
-HWND ShowingForm(TCustomForm* form) {
-  return form && form->HandleAllocated() && IsWindowVisible(form->WindowHandle()) ? form->WindowHandle() : nullptr;
-}
-}  // namespace
-
-HWND DialogOwnerWindow(HWND owner) {
-  owner = TopLevelOf(owner);
-  if (owner && IsWindowVisible(owner)) return owner;
-  if (HWND active = ShowingForm(Screen ? Screen->ActiveForm() : nullptr)) return active;
-  if (HWND main = ShowingForm(Application ? Application->MainForm() : nullptr)) return main;
-  return owner;
-}
-
 int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
   TMessageRequest r;
   r.Owner = DialogOwnerWindow(owner);

@@ -1,6 +1,8 @@
 #include "platform/Forms.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "platform/ActnList.h"
 #include "platform/AppEvnts.h"
@@ -11,6 +13,7 @@
 #include "platform/SysUtils.h"
 #include "platform/Widgetset.h"
 #include "platform/Win32.h"
+#include "platform/WindowOwners.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -266,19 +269,8 @@ void TCustomForm::CenterOnScreen() {
   SetBounds(x, y, Width(), Height());
 }
 
-HWND TCustomForm::OpenerWindow() const {
-  // The form the user works in (the one that opened this), else the main
-  // form; the main form itself belongs to nobody.
-  TCustomForm* main = Application ? Application->MainForm() : nullptr;
-  if (main == this) return nullptr;
-  TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
-  if (active && active != this && active->Showing() && active->HandleAllocated()) return active->WindowHandle();
-  if (main && main->HandleAllocated()) return main->WindowHandle();
-  return nullptr;
-}
-
 void TCustomForm::ShowingChanged() {
-  if (HandleAllocated() && !Parent()) WindowHandle()->SetOwnerWindow(OpenerWindow());
+  AssignFormOwner(*this);
   // A window opening over a hint ends it.
   if (Application) Application->CancelHint();
   switch (FPosition) {
@@ -469,8 +461,8 @@ TModalResult TCustomForm::ShowModal() {
   // The window to give the focus back to when the loop ends.
   TCustomForm* previous = Screen ? Screen->ActiveForm() : nullptr;
   if (previous == this) previous = nullptr;
-  // The other forms' windows take no input while the form runs.
-  std::vector<HWND> disabled;
+  // The other forms' windows take no input while the form runs; the one
+  // record of them is FDisabledWindows (the destructor gives them back too).
   if (Screen && WidgetsetInstalled()) {
     for (int i = 0; i < Screen->FormCount(); ++i) {
       TCustomForm* f = Screen->Forms(i);
@@ -478,38 +470,56 @@ TModalResult TCustomForm::ShowModal() {
       HWND w = f->WindowHandle();
       if (IsWindowEnabled(w)) {
         EnableWindow(w, false);
-        disabled.push_back(w);
+        FDisabledWindows.push_back(w);
       }
     }
   }
-  FDisabledWindows.insert(FDisabledWindows.end(), disabled.begin(), disabled.end());
-  // Runs on every way out, an exception included: the windows this loop
-  // disabled take input again and the one that was active gets it back.
-  struct TRestore {
-    TCustomForm* Form;
-    std::vector<HWND> Windows;
-    TCustomForm* Previous;
-    ~TRestore() {
-      try {
-        Form->Hide();
-      } catch (...) {}
-      for (HWND w : Windows)
-        if (WidgetsetInstalled() && Widgetset().IsWindow(w)) EnableWindow(w, true);
-      auto& mine = Form->FDisabledWindows;
-      for (HWND w : Windows) mine.erase(std::remove(mine.begin(), mine.end(), w), mine.end());
-      Form->FModal = false;
-      if (Application) Application->ModalFinished();
-      if (!Previous || !Screen) return;
-      for (int i = 0; i < Screen->FormCount(); ++i)
-        if (Screen->Forms(i) == Previous && Previous->Showing() && Previous->HandleAllocated() &&
-            IsWindowEnabled(Previous->WindowHandle())) {
-          try {
-            Previous->SetFocus();
-          } catch (...) {}
-          return;
-        }
+  TModalResult result;
+  try {
+    result = RunModalLoop();
+  } catch (...) {
+    // The loop's own error is the one reported; one of hiding the form
+    // goes to the application's handler rather than replacing it.
+    EndModal(previous, false);
+    throw;
+  }
+  EndModal(previous, true);
+  return result;
+}
+
+void TCustomForm::EndModal(TCustomForm* previous, bool raise) {
+  // The windows take input again even when hiding the form fails.
+  std::exception_ptr failure;
+  try {
+    Hide();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (HWND w : std::exchange(FDisabledWindows, {}))
+    if (WidgetsetInstalled() && Widgetset().IsWindow(w)) EnableWindow(w, true);
+  FModal = false;
+  if (Application) Application->ModalFinished();
+  // On the way out of a failed loop its error is the one that travels on;
+  // these go to the application's handler.
+  auto report = [raise](const std::function<void()>& step) {
+    if (raise)
+      step();
+    else
+      GuardCall(step);
+  };
+  if (failure) report([&] { std::rethrow_exception(failure); });
+  // The form that was active gets the keys back when it can take them.
+  if (!previous || !Screen) return;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i) == previous) {
+      if (previous->Showing() && previous->HandleAllocated() && IsWindowEnabled(previous->WindowHandle()) &&
+          previous->CanFocus())
+        report([previous] { previous->SetFocus(); });
+      return;
     }
-  } restore{this, disabled, previous};
+}
+
+TModalResult TCustomForm::RunModalLoop() {
   Show();
   // Above its opener, with the keys: in its active control, else in the
   // first control the Tab key reaches, as a dialog opens.

@@ -8,7 +8,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/Controls.h"
-#include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -335,13 +334,6 @@ bool TWindowPeer::TakesInput() const {
   return true;
 }
 
-void TWindowPeer::SetOwnerWindow(HWND owner) {
-  if (owner == this) owner = nullptr;
-  if (owner == FOwner) return;
-  FOwner = owner;
-  OwnerChanged();
-}
-
 void TWindowPeer::SetShowState(int cmd) {
   FShowState = cmd;
   SetVisible(cmd != SW_HIDE);
@@ -606,13 +598,13 @@ void TWindowPeer::TakeFocus() { FWidgetset.FocusChanged(this); }
 
 // -- input entries shared by the backends --
 
-bool TWindowPeer::InputArrives() {
-  FWidgetset.DeliverQueuedWheel();
+bool TWindowPeer::InputReaches() {
+  FWidgetset.InputArrives();
   return FWidgetset.IsWindow(this) && TakesInput();
 }
 
 bool TWindowPeer::InputKeyDown(uint16_t vk, LPARAM keyData) {
-  if (!InputArrives()) return false;
+  if (!InputReaches()) return false;
   IWidgetset& ws = FWidgetset;
   bool alt = (keyData & KF_ALTDOWN_BIT) != 0 || vk == VK_MENU || vk == VK_F10;
   TMessage pre(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, keyData);
@@ -625,7 +617,7 @@ bool TWindowPeer::InputKeyDown(uint16_t vk, LPARAM keyData) {
 }
 
 void TWindowPeer::InputKeyUp(uint16_t vk, LPARAM keyData) {
-  if (!InputArrives()) return;
+  if (!InputReaches()) return;
   IWidgetset& ws = FWidgetset;
   bool alt = (keyData & KF_ALTDOWN_BIT) != 0 || vk == VK_MENU || vk == VK_F10;
   TMessage pre(alt ? WM_SYSKEYUP : WM_KEYUP, vk, keyData);
@@ -637,7 +629,7 @@ void TWindowPeer::InputKeyUp(uint16_t vk, LPARAM keyData) {
 }
 
 void TWindowPeer::InputChar(unsigned char ch, LPARAM keyData) {
-  if (!InputArrives()) return;
+  if (!InputReaches()) return;
   IWidgetset& ws = FWidgetset;
   bool alt = (keyData & KF_ALTDOWN_BIT) != 0;
   TMessage pre(alt ? WM_SYSCHAR : WM_CHAR, ch, keyData);
@@ -650,7 +642,7 @@ void TWindowPeer::InputChar(unsigned char ch, LPARAM keyData) {
 
 void TWindowPeer::InputMouse(UINT msg, WPARAM keys, int x, int y) {
   IWidgetset& ws = FWidgetset;
-  ws.DeliverQueuedWheel();
+  ws.InputArrives();
   if (!ws.IsWindow(this)) return;
   // Double clicks only for classes that ask for them.
   if (!(FParams.ClassStyle & CS_DBLCLKS)) {
@@ -738,7 +730,7 @@ void TWindowPeer::EndFrameDrag() {
 
 void TWindowPeer::InputWheel(int delta, WPARAM keys, int screenX, int screenY) {
   IWidgetset& ws = FWidgetset;
-  ws.DeliverQueuedWheel();
+  ws.InputArrives();
   if (!ws.IsWindow(this)) return;
   // The wheel goes to the focused window (as Windows delivers it).
   HWND target = ws.Focus() && ws.IsWindow(ws.Focus()) ? ws.Focus() : this;
@@ -756,30 +748,22 @@ void TWindowPeer::QueueWheel(int delta, WPARAM keys, int screenX, int screenY) {
 
 void IWidgetset::QueueWheel(HWND from, int delta, WPARAM keys, TPoint screen) {
   if (delta == 0) return;
-  TQueuedWheel& q = FQueuedWheel;
-  // Turns of one direction add up exactly (notches and their remainders);
-  // the sum must still fit the message's 16-bit delta.
-  const bool joins = q.From == from && q.Keys == keys && q.Screen == screen && (q.Delta < 0) == (delta < 0) &&
-                     std::abs(std::int64_t(q.Delta) + delta) <= INT16_MAX;
-  if (q.From && !joins) DeliverQueuedWheel();
+  const TWheelQueue::TTurn turn{from, delta, keys, screen};
+  if (FWheel.Waiting() && !FWheel.Joins(turn)) InputArrives();
   if (!IsWindow(from)) return;
-  if (q.From) {
-    q.Delta += delta;
-    return;
-  }
-  q = TQueuedWheel{from, delta, keys, screen};
-  WheelWaiting();
+  const bool first = !FWheel.Waiting();
+  FWheel.Add(turn);
+  if (first) WheelWaiting();
 }
 
-void IWidgetset::DeliverQueuedWheel() {
-  if (!FQueuedWheel.From) return;
-  const TQueuedWheel q = FQueuedWheel;
-  FQueuedWheel = TQueuedWheel();
-  if (IsWindow(q.From)) q.From->InputWheel(q.Delta, q.Keys, q.Screen.X, q.Screen.Y);
+void IWidgetset::InputArrives() {
+  if (!FWheel.Waiting()) return;
+  const TWheelQueue::TTurn sum = FWheel.Take();
+  if (IsWindow(sum.From)) sum.From->InputWheel(sum.Delta, sum.Keys, sum.Screen.X, sum.Screen.Y);
 }
 
 void TWindowPeer::InputImeCommit(const std::string& text) {
-  if (!InputArrives() || text.empty()) return;
+  if (!InputReaches() || text.empty()) return;
   FIme.CompositionString.clear();
   FIme.ResultString = text;
   Send(WM_IME_STARTCOMPOSITION, 0, 0);
@@ -790,25 +774,14 @@ void TWindowPeer::InputImeCommit(const std::string& text) {
 }
 
 void TWindowPeer::InputDropFiles(const std::vector<std::string>& sysFiles, int x, int y) {
-  if (!InputArrives() || !FAcceptFiles || sysFiles.empty()) return;
-  // A name Windows-1251 cannot hold is refused: its conversion names
-  // another file.
-  std::vector<std::string> files;
-  std::string refused;
-  for (const std::string& f : sysFiles) {
-    if (AnsiHoldsFileName(f))
-      files.push_back(AnsiFileName(f));
-    else if (refused.empty())
-      refused = f;
-  }
-  if (!refused.empty()) RefuseUnholdableFileName(this, refused);
-  if (files.empty()) return;
-  HDROP drop = FWidgetset.NewDrop(files, TPoint(x, y));
-  Send(WM_DROPFILES, WPARAM(drop), 0);
+  if (!InputReaches() || !FAcceptFiles || sysFiles.empty() || !FFileDropReceiver) return;
+  // The receiver may go with the window it serves.
+  const TFileDropReceiver receiver = FFileDropReceiver;
+  receiver(this, sysFiles, TPoint(x, y));
 }
 
 void TWindowPeer::InputScroll(int bar, int code, int pos) {
-  if (!InputArrives() || (bar != SB_HORZ && bar != SB_VERT)) return;
+  if (!InputReaches() || (bar != SB_HORZ && bar != SB_VERT)) return;
   if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) SetTrackPos(bar, pos);
   Send(bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MakeWParam(uint16_t(code), uint16_t(pos)), 0);
 }
@@ -913,17 +886,25 @@ void IWidgetset::DestroyWindowPeer(HWND wnd) {
   WindowDestroyed(wnd);
   FPosted.erase(std::remove_if(FPosted.begin(), FPosted.end(), [wnd](const TPosted& p) { return p.Wnd == wnd; }),
                 FPosted.end());
-  if (FQueuedWheel.From == wnd) FQueuedWheel = TQueuedWheel();
+  FWheel.Forget(wnd);
   for (HWND k : wnd->Children()) k->FParent = nullptr;
   wnd->SetParentWindow(nullptr);
   FWindows.erase(wnd);
   // The windows it owned belong to nobody now.
   for (HWND w : FWindows)
-    if (w->FOwner == wnd) w->SetOwnerWindow(nullptr);
+    if (w->FOwner == wnd) SetWindowOwner(w, nullptr);
   if (TWinControl* c = wnd->Control())
     if (c->FHandle == wnd) c->FHandle = nullptr;
   wnd->DetachDCs();
   delete wnd;
+}
+
+void IWidgetset::SetWindowOwner(HWND wnd, HWND owner) {
+  if (!IsWindow(wnd)) return;
+  if (owner == wnd || (owner && !IsWindow(owner))) owner = nullptr;
+  if (owner == wnd->FOwner) return;
+  wnd->FOwner = owner;
+  wnd->OwnerChanged();
 }
 
 bool IWidgetset::PostMessage(HWND wnd, UINT msg, WPARAM w, LPARAM l) {
@@ -944,7 +925,7 @@ void IWidgetset::PostQuitMessage(int code) {
 int IWidgetset::DeliverPosted() {
   // Summed wheel turns first, as each went at once when it was read.
   int done = WheelQueued() ? 1 : 0;
-  DeliverQueuedWheel();
+  InputArrives();
   size_t n = FPosted.size();
   for (size_t i = 0; i < n && !FPosted.empty(); ++i) {
     TPosted p = FPosted.front();
@@ -1048,7 +1029,7 @@ int16_t IWidgetset::KeyState(int vk) {
 
 void IWidgetset::SetKeyDown(int vk, bool down) {
   // Summed wheel turns see the keys held when they were turned.
-  if (((FKeys[vk & 0xFF] & 0x80) != 0) != down) DeliverQueuedWheel();
+  if (((FKeys[vk & 0xFF] & 0x80) != 0) != down) InputArrives();
   uint8_t& s = FKeys[vk & 0xFF];
   if (down) {
     if (!(s & 0x80)) s ^= 1;  // each press flips the toggle
@@ -1090,7 +1071,7 @@ void IWidgetset::FocusChanged(HWND newFocus) {
   if (newFocus == FFocus) return;
   if (newFocus && !IsWindow(newFocus)) return;
   // Summed wheel turns go to the window that had the focus when they came.
-  DeliverQueuedWheel();
+  InputArrives();
   if (newFocus == FFocus || (newFocus && !IsWindow(newFocus))) return;
   HWND old = FFocus;
   FFocus = newFocus;

@@ -6,6 +6,8 @@
 #include <map>
 
 #include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+#include "platform/SysUtils.h"
 #include "platform/Widgetset.h"
 
 namespace {
@@ -476,8 +478,29 @@ HGLOBAL GlobalAllocBytes(const std::string& bytes) {
 std::string GlobalBytes(HGLOBAL mem) { return mem && Blocks().count(mem) ? mem->Bytes : std::string(); }
 
 // ---- dropped files ----
+namespace {
+// A name Windows-1251 cannot hold is refused with a box (its conversion
+// would name another file); the others come as WM_DROPFILES.
+void ReceiveDroppedFiles(HWND wnd, const std::vector<std::string>& sysFiles, TPoint pt) {
+  std::vector<std::string> files;
+  std::string refused;
+  for (const std::string& f : sysFiles) {
+    if (AnsiHoldsFileName(f))
+      files.push_back(AnsiFileName(f));
+    else if (refused.empty())
+      refused = f;
+  }
+  if (!refused.empty()) RefuseUnholdableFileName(wnd, refused);
+  if (files.empty() || !Valid(wnd)) return;
+  HDROP drop = WS().NewDrop(files, pt);
+  wnd->Send(WM_DROPFILES, WPARAM(drop), 0);
+}
+}  // namespace
+
 void DragAcceptFiles(HWND wnd, bool accept) {
-  if (Valid(wnd)) wnd->SetAcceptFiles(accept);
+  if (!Valid(wnd)) return;
+  wnd->SetAcceptFiles(accept);
+  wnd->SetFileDropReceiver(accept ? ReceiveDroppedFiles : TWindowPeer::TFileDropReceiver());
 }
 
 UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size) {

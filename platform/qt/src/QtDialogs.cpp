@@ -33,6 +33,7 @@
 #include "platform/CodePage.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
+#include "platform/WindowOwners.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtPrinting.h"
 #include "platform/qt/QtWidgetset.h"
@@ -44,9 +45,9 @@ QString Text(const std::string& ansi) { return AnsiToQString(NormalizeLineBreaks
 QString FileNameToQ(const std::string& ansi) { return QString::fromUtf8(SysFileName(ansi).c_str()); }
 std::string QToFileName(const QString& s) { return AnsiFileName(s.toUtf8().toStdString()); }
 
-// The window a dialog belongs to (centred on it, above it: transient for
-// it): the owner's top-level widget when it is on screen, else the active
-// form's, else the main form's, else the active window of the application.
+// The widget of the window a dialog belongs to (DialogOwnerWindow decides
+// it): the dialog is centred on it and transient for it. With no form on
+// screen, the application's active window.
 QWidget* OwnerWidget(HWND owner) {
   if (WidgetsetInstalled()) owner = DialogOwnerWindow(owner && Widgetset().IsWindow(owner) ? owner : nullptr);
   if (owner)

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QWidget>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <memory>
 
@@ -138,12 +139,23 @@ class QtFormPeer : public QtWindowPeer {
     QtWindowPeer::VisibilityChanged();
   }
 
+  // Only forms have owners (platform/WindowOwners.h).
   void OwnerChanged() override {
     // A window that belongs to another is a dialog of it (the window
     // system keeps it above its owner); the flags first, as changing them
     // may make the window anew.
-    if (Outer() && !Outer()->isVisible()) ApplyFlags();
-    QtWindowPeer::OwnerChanged();
+    if (!Outer()) return;
+    if (!Outer()->isVisible()) ApplyFlags();
+    if (!Outer()->isWindow()) return;
+    QWindow* owner = nullptr;
+    if (auto* o = dynamic_cast<QtWindowPeer*>(OwnerWindow()))
+      if (QWidget* top = o->Outer() ? o->Outer()->window() : nullptr) {
+        top->winId();
+        owner = top->windowHandle();
+      }
+    // The window system learns it when the window is next shown.
+    Outer()->winId();
+    if (QWindow* w = Outer()->windowHandle()) w->setTransientParent(owner);
   }
 
  private:

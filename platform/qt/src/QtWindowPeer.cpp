@@ -420,19 +420,6 @@ void QtWindowPeer::RegionChanged() {
   FOuter->setMask(mask);
 }
 
-void QtWindowPeer::OwnerChanged() {
-  if (!FOuter || !FOuter->isWindow()) return;
-  QWindow* owner = nullptr;
-  if (auto* o = dynamic_cast<QtWindowPeer*>(OwnerWindow()))
-    if (QWidget* top = o->Outer() ? o->Outer()->window() : nullptr) {
-      top->winId();
-      owner = top->windowHandle();
-    }
-  // The window system learns it when the window is next shown.
-  FOuter->winId();
-  if (QWindow* w = FOuter->windowHandle()) w->setTransientParent(owner);
-}
-
 void QtWindowPeer::PaintRequested(const TRect& r) {
   if (FClient && !FNative) FClient->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
@@ -532,47 +519,45 @@ void SyncButtons(IWidgetset& ws, Qt::MouseButtons b) {
 bool QtWindowPeer::FilterEvent(QObject* watched, QEvent* e) {
   if (watched != FClient) return false;
   bool consume = !FNative;
-  // Wheel turns wait to be summed (QueueWheel); any other input comes
-  // after them.
+  // Input other than a wheel turn comes after the summed turns
+  // (platform/WheelQueue.h): each case below that hands input to the
+  // window lets them go first; the window may go with them.
+  auto arrives = [this] {
+    FQws.InputArrives();
+    return FQws.IsWindow(this);
+  };
   switch (e->type()) {
     case QEvent::ShortcutOverride:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::InputMethod:
-    case QEvent::Enter:
-    case QEvent::Leave:
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-    case QEvent::ContextMenu:
-    case QEvent::Drop:
-      if (FQws.WheelQueued()) {
-        FQws.DeliverQueuedWheel();
-        if (!FQws.IsWindow(this)) return true;
-      }
-      break;
-    default: break;
-  }
-  switch (e->type()) {
-    case QEvent::ShortcutOverride:
+      if (!arrives()) return true;
       // Every key reaches the window; the toolkit's menus find shortcuts.
       if (!FNative) e->accept();
       return false;
-    case QEvent::KeyPress: return KeyEvent(static_cast<QKeyEvent*>(e), true) && consume;
-    case QEvent::KeyRelease: return KeyEvent(static_cast<QKeyEvent*>(e), false) && consume;
-    case QEvent::MouseButtonPress: return MouseEvent(static_cast<QMouseEvent*>(e), WM_LBUTTONDOWN) && consume;
-    case QEvent::MouseButtonRelease: return MouseEvent(static_cast<QMouseEvent*>(e), WM_LBUTTONUP) && consume;
-    case QEvent::MouseButtonDblClick: return MouseEvent(static_cast<QMouseEvent*>(e), WM_LBUTTONDBLCLK) && consume;
-    case QEvent::MouseMove: return MouseEvent(static_cast<QMouseEvent*>(e), WM_MOUSEMOVE) && consume;
+    case QEvent::KeyPress: return !arrives() || (KeyEvent(static_cast<QKeyEvent*>(e), true) && consume);
+    case QEvent::KeyRelease: return !arrives() || (KeyEvent(static_cast<QKeyEvent*>(e), false) && consume);
+    case QEvent::MouseButtonPress:
+      return !arrives() || (MouseEvent(static_cast<QMouseEvent*>(e), WM_LBUTTONDOWN) && consume);
+    case QEvent::MouseButtonRelease:
+      return !arrives() || (MouseEvent(static_cast<QMouseEvent*>(e), WM_LBUTTONUP) && consume);
+    case QEvent::MouseButtonDblClick:
+      return !arrives() || (MouseEvent(static_cast<QMouseEvent*>(e), WM_LBUTTONDBLCLK) && consume);
+    case QEvent::MouseMove: return !arrives() || (MouseEvent(static_cast<QMouseEvent*>(e), WM_MOUSEMOVE) && consume);
     case QEvent::Wheel: return WheelEvent(static_cast<QWheelEvent*>(e)) && consume;
-    case QEvent::InputMethod: return InputMethodEvent(static_cast<QInputMethodEvent*>(e)) && consume;
-    case QEvent::Enter: FQws.SetHoverPeer(this); return false;
-    case QEvent::Leave: Send(WM_MOUSELEAVE, 0, 0); return false;
-    case QEvent::FocusIn: FQws.FocusChanged(this); return false;
+    case QEvent::InputMethod:
+      return !arrives() || (InputMethodEvent(static_cast<QInputMethodEvent*>(e)) && consume);
+    case QEvent::Enter:
+      if (!arrives()) return true;
+      FQws.SetHoverPeer(this);
+      return false;
+    case QEvent::Leave:
+      if (!arrives()) return true;
+      Send(WM_MOUSELEAVE, 0, 0);
+      return false;
+    case QEvent::FocusIn:
+      if (!arrives()) return true;
+      FQws.FocusChanged(this);
+      return false;
     case QEvent::FocusOut: {
+      if (!arrives()) return true;
       // Win32 tells the window losing focus who gets it.
       QWidget* next = QApplication::focusWidget();
       QtWindowPeer* np = next ? FQws.PeerOf(next) : nullptr;
@@ -580,6 +565,7 @@ bool QtWindowPeer::FilterEvent(QObject* watched, QEvent* e) {
       return false;
     }
     case QEvent::ContextMenu: {
+      if (!arrives()) return true;
       auto* ce = static_cast<QContextMenuEvent*>(e);
       // Mouse context menus come from WM_RBUTTONUP already.
       if (ce->reason() == QContextMenuEvent::Keyboard) Send(WM_CONTEXTMENU, WPARAM(this), MakeLParam(-1, -1));
@@ -595,6 +581,7 @@ bool QtWindowPeer::FilterEvent(QObject* watched, QEvent* e) {
       return false;
     }
     case QEvent::Drop: {
+      if (!arrives()) return true;
       auto* de = static_cast<QDropEvent*>(e);
       if (!AcceptsFiles() || !de->mimeData()->hasUrls()) return false;
       std::vector<std::string> files;

@@ -274,10 +274,6 @@ void SetUiService(IUiService* service);
 IUiService& UiService();
 bool UiServiceInstalled();
 
-// The window a box or dialog belongs to, is centred on and stays above: the
-// top-level window of `owner` when it is on screen, else the active form,
-// else the main form (when none is on screen, the owner as given).
-HWND DialogOwnerWindow(HWND owner);
 // Refuses a name as the system has it (UTF-8) that Windows-1251 cannot
 // hold (AnsiHoldsFileName): a warning box in the program's caption.
 void RefuseUnholdableFileName(HWND owner, const std::string& sysName);

@@ -183,8 +183,12 @@ class TCustomForm : public TWinControl {
  private:
   friend class TApplication;
   void ShowingChanged();
-  // The window a form shown now belongs to (see TWindowPeer::OwnerWindow).
-  HWND OpenerWindow() const;
+  // The modal loop of ShowModal, and its end: the form hidden, the windows
+  // it disabled enabled, the form that was active given the keys back.
+  // With `raise` an error of those steps leaves; without (the loop itself
+  // failed), it goes to the application's handler.
+  TModalResult RunModalLoop();
+  void EndModal(TCustomForm* previous, bool raise);
   void WMClose(TMessage& m);
   void WMSysCommand(TMessage& m);
   void WMActivate(TMessage& m);
@@ -206,6 +210,7 @@ class TCustomForm : public TWinControl {
   bool FKeyPreview = false;
   TWinControl* FActiveControl = nullptr;
   std::unique_ptr<TControlCanvas> FCanvas;
+  // The windows the running modal loop disabled.
   std::vector<HWND> FDisabledWindows;
 };
 

@@ -28,6 +28,7 @@
 #include "platform/Gdi.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
+#include "platform/WheelQueue.h"
 #include "platform/Win32.h"
 
 class TWinControl;
@@ -135,10 +136,10 @@ class TWindowPeer {
   // Enabled together with every parent: a window inside a disabled one
   // (a control of a form that a modal dialog disabled) takes no input.
   bool TakesInput() const;
-  // The window a top-level window belongs to (a dialog's opener): it stays
-  // above it; null for none.
+  // The window a top-level window belongs to: it stays above it; null for
+  // none. IWidgetset::SetWindowOwner records it (platform/WindowOwners.h
+  // decides it).
   HWND OwnerWindow() const { return FOwner; }
-  void SetOwnerWindow(HWND owner);
   int ShowState() const { return FShowState; }
   virtual void SetShowState(int cmd);
 
@@ -190,6 +191,12 @@ class TWindowPeer {
   // -- misc --
   bool AcceptsFiles() const { return FAcceptFiles; }
   virtual void SetAcceptFiles(bool accept);
+  // What a window that accepts files does with a drop: it gets the names
+  // as the system gives them (UTF-8) and where they fell (client
+  // coordinates). DragAcceptFiles sets it; the input path only carries the
+  // names.
+  using TFileDropReceiver = std::function<void(HWND wnd, const std::vector<std::string>& sysFiles, TPoint pt)>;
+  void SetFileDropReceiver(TFileDropReceiver receiver) { FFileDropReceiver = std::move(receiver); }
   TImeContext& Ime() { return FIme; }
   HCURSOR Cursor() const { return FCursor; }
   virtual void SetCursorShape(HCURSOR cursor);
@@ -227,18 +234,15 @@ class TWindowPeer {
   bool FrameDragging() const { return FFrameDrag.Hit != HTNOWHERE; }
   // WM_MOUSEWHEEL to the focused window (screen position).
   void InputWheel(int delta, WPARAM keys, int screenX, int screenY);
-  // A wheel turn read while more input may be waiting: the turns that
-  // follow in the same direction, with the same keys at the same place, add
-  // up into one WM_MOUSEWHEEL of their sum, delivered before the next other
-  // input and before the posted messages. A burst of notches thus scrolls
-  // and paints once, to where the single notches would have led.
+  // A wheel turn read while more input may be waiting: summed with the
+  // turns that join it into one WM_MOUSEWHEEL (platform/WheelQueue.h).
   void QueueWheel(int delta, WPARAM keys, int screenX, int screenY);
   // A committed input-method text: WM_IME_STARTCOMPOSITION,
   // WM_IME_COMPOSITION (GCS_RESULTSTR, the context holding the text),
   // WM_IME_ENDCOMPOSITION.
   void InputImeCommit(const std::string& text);
-  // WM_DROPFILES when the window accepts files. The names are the system's
-  // (UTF-8); one Windows-1251 cannot hold is refused with a message.
+  // Files dropped on the window: to its receiver (SetFileDropReceiver)
+  // when it accepts files. The names are the system's (UTF-8).
   void InputDropFiles(const std::vector<std::string>& sysFiles, int x, int y);
   // WM_HSCROLL / WM_VSCROLL from the window's own scroll bar.
   void InputScroll(int bar, int code, int pos);
@@ -273,9 +277,9 @@ class TWindowPeer {
   friend class IWidgetset;
   void AddChild(HWND c);
   void RemoveChild(HWND c);
-  // Before any other input the summed wheel turns go (QueueWheel); then
-  // whether the window still stands and takes input.
-  bool InputArrives();
+  // The gate of the input entries: IWidgetset::InputArrives, then whether
+  // the window still stands and takes input.
+  bool InputReaches();
 
   IWidgetset& FWidgetset;
   TWinControl* FControl;
@@ -301,6 +305,7 @@ class TWindowPeer {
   std::unique_ptr<TGdiBitmap> FSurface;
   TScrollBarState FBars[2];
   bool FAcceptFiles = false;
+  TFileDropReceiver FFileDropReceiver;
   TImeContext FIme;
   HCURSOR FCursor = IDC_ARROW;
   bool FDestroying = false;
@@ -349,13 +354,20 @@ class IWidgetset {
   // gives up caret, capture and focus it holds, forgets posted messages and
   // deletes the peer.
   void DestroyWindowPeer(HWND wnd);
+  // The one place a window's owner changes: records it and tells the
+  // window's backend (TWindowPeer::OwnerChanged). A window never owns
+  // itself; a destroyed owner leaves its windows to nobody.
+  void SetWindowOwner(HWND wnd, HWND owner);
   bool IsWindow(HWND wnd) const { return FWindows.count(wnd) != 0; }
   const std::set<HWND>& Windows() const { return FWindows; }
 
   // -- messages --
-  // The wheel turns summed by TWindowPeer::QueueWheel, delivered now.
-  void DeliverQueuedWheel();
-  bool WheelQueued() const { return FQueuedWheel.From != nullptr; }
+  // Input other than a wheel turn that joins the waiting sum is about to
+  // reach a window: the summed turns go first (the flush rule of
+  // platform/WheelQueue.h). A backend calls it before input it delivers to
+  // a window by itself rather than through a TWindowPeer input entry.
+  void InputArrives();
+  bool WheelQueued() const { return FWheel.Waiting(); }
   virtual bool PostMessage(HWND wnd, UINT msg, WPARAM w, LPARAM l);
   virtual void PostQuitMessage(int code);
   bool QuitRequested() const { return FQuit; }
@@ -509,13 +521,7 @@ class IWidgetset {
  private:
   friend class TWindowPeer;
   void QueueWheel(HWND from, int delta, WPARAM keys, TPoint screen);
-  struct TQueuedWheel {
-    HWND From = nullptr;
-    int Delta = 0;
-    WPARAM Keys = 0;
-    TPoint Screen;
-  };
-  TQueuedWheel FQueuedWheel;
+  TWheelQueue FWheel;
   std::map<std::string, TPeerFactory> FClasses;
   std::set<HWND> FWindows;
   bool FQuit = false;

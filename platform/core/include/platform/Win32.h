@@ -337,6 +337,9 @@ struct TDropHandle {
   bool NonClient = false;
 };
 using HDROP = TDropHandle*;
+// A window that accepts files gets WM_DROPFILES; a dropped name
+// Windows-1251 cannot hold is refused here, with a box, and the others go
+// on.
 void DragAcceptFiles(HWND wnd, bool accept);
 // index 0xFFFFFFFF: the number of files; buffer null: the length of name
 // `index`; otherwise copies at most size - 1 bytes plus a NUL and returns the
