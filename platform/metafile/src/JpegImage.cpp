@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <vector>
 
 #include <jpeglib.h>
 
@@ -26,8 +25,10 @@ TSurface DecodeJpegImage(const char* data, size_t size, int64_t maxPixels) {
   info.err = jpeg_std_error(&error.Manager);
   error.Manager.error_exit = Fail;
   error.Manager.emit_message = Quiet;
-  cairo_surface_t* surface = nullptr;
-  // Nothing with a destructor lives between setjmp and the decoding's end.
+  // Set after setjmp and read after a longjmp: volatile. Nothing with a
+  // destructor lives between setjmp and the decoding's end (the row comes
+  // from the decoder's own pool, which jpeg_destroy_decompress frees).
+  cairo_surface_t* volatile surface = nullptr;
   if (setjmp(error.Jump)) {
     jpeg_destroy_decompress(&info);
     if (surface) cairo_surface_destroy(surface);
@@ -57,11 +58,12 @@ TSurface DecodeJpegImage(const char* data, size_t size, int64_t maxPixels) {
   unsigned char* pixels = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   jpeg_start_decompress(&info);
-  std::vector<unsigned char> row(size_t(info.output_width) * 3);
+  JSAMPARRAY rows =
+      (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 3, 1);
+  const unsigned char* row = rows[0];
   while (info.output_scanline < info.output_height) {
     const unsigned y = info.output_scanline;
-    unsigned char* line = row.data();
-    jpeg_read_scanlines(&info, &line, 1);
+    jpeg_read_scanlines(&info, rows, 1);
     uint32_t* out = reinterpret_cast<uint32_t*>(pixels + size_t(y) * size_t(stride));
     for (unsigned x = 0; x < info.output_width; ++x)
       out[x] = 0xFF000000u | (uint32_t(row[3 * x]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x + 2];
