@@ -136,6 +136,8 @@ class QtNotifyIconBackend : public INotifyIconBackend {
 
 // The system's menu font from Qt's menus, for the toolkit's menu painters.
 void InstallQtMenuFont();
+// The application's style as the menu bars want it, before any window.
+void InstallQtMenuBarStyle();
 
 // The menu bar a form's window shows (null without a main menu).
 QMenuBar* QtFormMenuBar(HWND formWindow);
