@@ -218,6 +218,10 @@ class QtWindowPeer : public TWindowPeer {
   bool WheelEvent(QWheelEvent* e);
   bool InputMethodEvent(QInputMethodEvent* e);
   void LayoutChildren();
+  // The Qt bar of SB_HORZ (0) or SB_VERT (1), made when first wanted.
+  QScrollBar* Bar(int i);
+  // Shows the window's state of a bar on its Qt bar.
+  void ShowBarState(int i);
   bool TopLevel() const { return ParentWindow() == nullptr; }
 
  private:
