@@ -112,9 +112,9 @@ class QtGdiFont : public TGdiFont {
  public:
   explicit QtGdiFont(const LOGFONT& lf);
   ~QtGdiFont() override;
-  const QFont& Font() const { return FFont; }
+  const QFont& Font() const { return Made(), FFont; }
   int Charset() const { return LogFont().lfCharSet; }
-  const TEXTMETRIC& Metrics() const { return FMetrics; }
+  const TEXTMETRIC& Metrics() const { return Made(), FMetrics; }
   int CharWidth(unsigned char c);
   bool CharABC(UINT ch, ABC& abc);
   // The character a byte stands for in this font's character set.
@@ -130,16 +130,18 @@ class QtGdiFont : public TGdiFont {
   const QRawFont& Face(int face) const { return FFaces[size_t(face)]; }
 
  private:
-  // The Qt font and the metrics of the description.
-  void Make(const LOGFONT& lf);
+  // The Qt font and the metrics of the description, once.
+  void Made() const;
+  void Make(const LOGFONT& lf) const;
 
-  QFont FFont;
-  TEXTMETRIC FMetrics;
+  mutable bool FMade = false;
+  mutable QFont FFont;
+  mutable TEXTMETRIC FMetrics;
   int FWidths[256];
   TGlyph FGlyphs[256];
   bool FGlyphKnown[256] = {};
   std::vector<QRawFont> FFaces;
-  char32_t FSymbolBullet = 0xB7;
+  mutable char32_t FSymbolBullet = 0xB7;
 };
 
 // A raster DC whose glyphs are drawn with QPainter into the surface.
