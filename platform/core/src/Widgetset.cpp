@@ -379,9 +379,10 @@ HDC TWindowPeer::CreateWindowDC() { return new TRasterDC(TDeviceContext::TKind::
 
 TGdiBitmap* TWindowPeer::Surface() {
   if (!FSurface) {
+    // Grown from nothing: filled once, white.
     TSize s = ClientSize();
-    FSurface = std::make_unique<TGdiBitmap>(s.cx, s.cy);
-    std::fill(FSurface->Bits(), FSurface->Bits() + size_t(s.cx) * size_t(s.cy), 0xFFFFFFFFu);
+    FSurface = std::make_unique<TGdiBitmap>(0, 0);
+    FSurface->Resize(s.cx, s.cy);
   }
   return FSurface.get();
 }
