@@ -284,6 +284,27 @@ std::size_t FindBreak(const char* text, std::size_t i, std::size_t n, std::size_
   return i;
 }
 
+// The LFs in text[0, n), sixteen bytes at a time (a 50 MB load counts
+// them first to size its line array at once).
+std::size_t CountLineFeeds(const char* text, std::size_t n) {
+  std::size_t count = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  for (std::size_t blocks = n / 16; blocks > 0;) {
+    // Each byte counter takes at most 255 blocks before it is summed.
+    const std::size_t run = std::min<std::size_t>(blocks, 255);
+    blocks -= run;
+    __m128i sums = zero;
+    for (std::size_t k = 0; k < run; ++k, i += 16)
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), lf));
+    alignas(16) std::uint64_t halves[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(halves), _mm_sad_epu8(sums, zero));
+    count += static_cast<std::size_t>(halves[0] + halves[1]);
+  }
+#endif
+  return count + static_cast<std::size_t>(std::count(text + i, text + n, '\n'));
+}
+
 thread_local std::uint64_t gScannedBytes = 0;
 
 // Closes the update bracket also when the work throws.
@@ -1381,7 +1402,7 @@ TSrcEditStringList::TLoadedLines TSrcEditStringList::SplitLines(TLineStore* stor
   // A large text: each LF ends one line at least, so their number (and
   // one) is a lower bound of the lines.
   if (n >= kManyRecords) {
-    const std::size_t atLeast = static_cast<std::size_t>(std::count(text, text + n, '\n')) + 1;
+    const std::size_t atLeast = CountLineFeeds(text, n) + 1;
     if (atLeast * sizeof(TRecord) >= kManyRecords) lines.Reserve(atLeast);
   }
   std::size_t live = 0, examined = 0;
