@@ -6,7 +6,7 @@
 
 function(bqs_check_library_layers)
   set(lines)
-  foreach(type STATIC_LIBRARY SHARED_LIBRARY MODULE_LIBRARY INTERFACE_LIBRARY EXECUTABLE)
+  foreach(type STATIC_LIBRARY SHARED_LIBRARY MODULE_LIBRARY OBJECT_LIBRARY INTERFACE_LIBRARY EXECUTABLE)
     bqs_collect_targets(${CMAKE_SOURCE_DIR} ${type} targets)
     foreach(t IN LISTS targets)
       get_target_property(dir ${t} SOURCE_DIR)
