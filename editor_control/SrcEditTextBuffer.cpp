@@ -1507,15 +1507,15 @@ void TSrcEditStringList::LoadFromStream(TStream* stream) {
     if (lines.count > 0) FStore = std::move(store);
     // Each line is reported as it is added.
     struct TReporting {
-      bool& flag;
-      ~TReporting() { flag = false; }
-    } reporting{FReportingLoad};
-    FReportingLoad = true;
+      int& lines;
+      ~TReporting() { lines = 0; }
+    } reporting{FLoadingLines};
+    FLoadingLines = lines.count;
     for (int k = 0; k < lines.count; ++k) {
       FCount = k + 1;
       if (OnLinesInserted) OnLinesInserted(this, k, 1);
     }
-    FReportingLoad = false;
+    FLoadingLines = 0;
     FLongestLineIndex = -1;
     CompactStore();
   }
