@@ -1,5 +1,7 @@
 #include "SrcEditTextBuffer.h"
 
+#include "SrcEditLineBreak.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +11,6 @@
 
 #include "platform/CodePage.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -260,27 +259,6 @@ std::size_t RoomAfter(std::size_t len) {
   return len < kCheapMove ? len / 8 : len / 16;
 }
 std::size_t RoomBefore(std::size_t len) { return len < kCheapMove ? 0 : len / 16; }
-
-}  // namespace
-
-// Looking for both kinds at once, a load examines each byte once whatever
-// the style of its breaks (searching for one kind to the end of the text
-// before the other would read a file of CR breaks once per line).
-std::size_t FindLineBreak(const char* text, std::size_t i, std::size_t n) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  for (; i + 16 <= n; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    unsigned mask =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-    if (mask) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-  }
-#endif
-  while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
-  return i;
-}
-
-namespace {
 
 // Closes the update bracket also when the work throws.
 class TUpdateBracket {

@@ -27,10 +27,6 @@ constexpr std::int64_t MaxTextChars = 0x7FFFFFFF;
 // Characters of the bytes as a text of the editor counts them: CR LF, a
 // lone CR and a lone LF are each one break of two characters.
 std::int64_t TextChars(std::string_view bytes);
-// The first CR or LF in text[i, n), or n. Both kinds are looked for at
-// once: no byte more than 15 past the first break is read, so a load that
-// searches from each line's start reads each byte about once.
-std::size_t FindLineBreak(const char* text, std::size_t i, std::size_t n);
 // Whether `added` characters more still fit a text of `chars`.
 inline bool TextCharsFit(std::int64_t chars, std::int64_t added) { return added <= MaxTextChars - chars; }
 // The characters of a text put together piece by piece, each piece given

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SrcEditLineBreak.h"
 #include "SrcEditTextBuffer.h"
 #include "TempDir.h"
 #include "platform/CodePage.h"
