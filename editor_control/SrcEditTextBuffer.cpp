@@ -1483,6 +1483,9 @@ void TSrcEditStringList::LoadFromStream(TStream* stream) {
     FLong = std::move(longLines);
     FFreeLong.swap(freeLong);
     if (lines.count > 0) FStore = std::move(store);
+    // The widest line is not known before the reports: a listener that
+    // asks for it at the last one finds it, and it stays known.
+    FLongestLineIndex = -1;
     // Each line is reported as it is added.
     struct TReporting {
       int& lines;
@@ -1494,7 +1497,6 @@ void TSrcEditStringList::LoadFromStream(TStream* stream) {
       if (OnLinesInserted) OnLinesInserted(this, k, 1);
     }
     FLoadingLines = 0;
-    FLongestLineIndex = -1;
     CompactStore();
   }
   if (sawCR && !sawLF)
