@@ -1,5 +1,5 @@
 // The widget set: the one backend behind Gdi.h, Win32.h and the window
-// peers. platform_core never opens a window or draws by itself; a program
+// peers. platform_windowing never opens a window or draws by itself; a program
 // installs the Qt widget set, tests install the fake one
 // (platform/testing/FakeWidgetset.h of platform_testing).
 //
