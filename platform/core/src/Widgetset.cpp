@@ -375,7 +375,23 @@ void TWindowPeer::UpdateNow() {
   if (!FPaintBegun && !FDestroying) ValidateRect(nullptr);
 }
 
-HDC TWindowPeer::CreateWindowDC() { return new TRasterDC(TDeviceContext::TKind::Window, Surface()); }
+HDC TWindowPeer::CreateWindowDC(TGdiBitmap* surface) { return new TRasterDC(TDeviceContext::TKind::Window, surface); }
+
+std::vector<TRect> TWindowPeer::UncoveredByChildren(const std::vector<TRect>& region) const {
+  std::vector<TRect> rest = region;
+  for (HWND c : FChildren) {
+    if (rest.empty()) break;
+    if (!c->Visible() || c->HasWindowRegion() || (c->ExStyle() & WS_EX_TRANSPARENT)) continue;
+    const TRect o = c->OpaqueBounds();
+    if (!IsRectEmpty(o)) rest = RegionOps::Subtract(rest, {o});
+  }
+  return rest;
+}
+
+TRect TWindowPeer::OpaqueBounds() const {
+  const TRect b = Bounds(), m = NonClientMargins();
+  return TRect(b.Left + m.Left, b.Top + m.Top, b.Right - m.Right, b.Bottom - m.Bottom);
+}
 
 TGdiBitmap* TWindowPeer::Surface() {
   if (!FSurface) {
@@ -400,9 +416,13 @@ HDC TWindowPeer::BeginPaint(PAINTSTRUCT& ps) {
   FUpdate.clear();
   FEraseNeeded = false;
   FInPaint = true;
-  HDC dc = CreateWindowDC();
+  // What the children cover never shows: a window they wholly cover (a form
+  // filled by its controls) paints on nothing and keeps no client-sized
+  // bitmap for it.
+  const bool hidden = !FSurface && UncoveredByChildren(region).empty();
+  HDC dc = CreateWindowDC(hidden ? nullptr : Surface());
   FDCs.push_back(dc);
-  dc->SetVisibleRegion(region);
+  dc->SetVisibleRegion(hidden ? std::vector<TRect>() : region);
   ps.hdc = dc;
   ps.fErase = false;
   if (erase) ps.fErase = Send(WM_ERASEBKGND, WPARAM(dc), 0) == 0;
@@ -422,7 +442,7 @@ void TWindowPeer::EndPaint(const PAINTSTRUCT& ps) {
 }
 
 HDC TWindowPeer::GetDC() {
-  HDC dc = CreateWindowDC();
+  HDC dc = CreateWindowDC(Surface());
   FDCs.push_back(dc);
   return dc;
 }

@@ -433,7 +433,7 @@ void QtWindowPeer::SurfaceChanged(const TRect& r) {
   FClient->update(changed);
 }
 
-HDC QtWindowPeer::CreateWindowDC() { return new QtDC(TDeviceContext::TKind::Window, Surface()); }
+HDC QtWindowPeer::CreateWindowDC(TGdiBitmap* surface) { return new QtDC(TDeviceContext::TKind::Window, surface); }
 
 void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
   if (NeedsPaint()) {
@@ -450,7 +450,8 @@ void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
     FPainting = outer;
   }
   if (!FQws.IsWindow(this)) return;
-  QImage img = BitmapImage(Surface());
+  // A window its children cover has no surface: nothing of it shows.
+  QImage img = HasSurface() ? BitmapImage(Surface()) : QImage();
   if (!img.isNull()) p.drawImage(r.topLeft(), img, r);
   const TCaretState& c = FQws.Caret();
   if (c.Owner == this && c.Visible() && FQws.CaretPhase()) {
@@ -460,13 +461,23 @@ void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
   }
 }
 
+TRect QtWindowPeer::OpaqueBounds() const {
+  // A native Qt control may leave its parent showing through.
+  if (FNative) return TRect();
+  // PaintFrame draws every pixel of these frames, and the scroll bars and
+  // their corner fill theirs.
+  if (!TopLevel() && !(Style() & (WS_THICKFRAME | WS_DLGFRAME))) return Bounds();
+  return TWindowPeer::OpaqueBounds();
+}
+
 void QtWindowPeer::PaintFrame(QPainter& p) {
   if (TopLevel()) return;
   QRect all(0, 0, FOuter->width(), FOuter->height());
   DWORD st = Style(), ex = ExStyle();
   int inset = 0;
   auto frame = [&](COLORREF tl, COLORREF br) {
-    QRect r = all.adjusted(inset, inset, -inset - 1, -inset - 1);
+    // The ring's own pixels: right() and bottom() are the last column and row.
+    QRect r = all.adjusted(inset, inset, -inset, -inset);
     p.setPen(ColorToQColor(tl));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
