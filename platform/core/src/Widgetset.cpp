@@ -308,7 +308,15 @@ void TWindowPeer::SetVisible(bool visible) {
     FStyle &= ~WS_VISIBLE;
   VisibilityChanged();
   Send(WM_SHOWWINDOW, visible ? 1 : 0, 0);
-  if (visible) InvalidateRect(nullptr, true);
+  if (visible)
+    InvalidateRect(nullptr, true);
+  else
+    ReleaseSurfaces();
+}
+
+void TWindowPeer::ReleaseSurfaces() {
+  if (FDCs.empty()) FSurface.reset();
+  for (HWND c : FChildren) c->ReleaseSurfaces();
 }
 
 bool TWindowPeer::Showing() const {

@@ -421,7 +421,7 @@ void QtWindowPeer::RegionChanged() {
 }
 
 void QtWindowPeer::PaintRequested(const TRect& r) {
-  if (FClient && !FNative) FClient->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+  if (FClient && !FNative && !FMarking) FClient->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void QtWindowPeer::SurfaceChanged(const TRect& r) {
@@ -436,6 +436,14 @@ void QtWindowPeer::SurfaceChanged(const TRect& r) {
 HDC QtWindowPeer::CreateWindowDC(TGdiBitmap* surface) { return new QtDC(TDeviceContext::TKind::Window, surface); }
 
 void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
+  if (!HasSurface()) {
+    // No pixels kept (the window was hidden, or its children covered it):
+    // the window paints what Qt shows now.
+    const TRect shown(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    FMarking = true;
+    InvalidateRect(&shown, true);
+    FMarking = false;
+  }
   if (NeedsPaint()) {
     const QRect outer = std::exchange(FPainting, r);
     // The peer may go while it paints: nothing of it is touched then.

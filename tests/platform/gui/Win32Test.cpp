@@ -76,8 +76,9 @@ TEST_F(Win32Test, InvalidationCollectsAndPaintValidates) {
 }
 
 // A window its children hide paints on nothing and keeps no client-sized
-// bitmap (a form its controls fill); once a part shows, it paints there.
-TEST_F(Win32Test, AWindowItsChildrenCoverKeepsNoSurfaceUntilAPartShows) {
+// bitmap (a form its controls fill); once a part shows, it paints there. A
+// hidden window keeps none either.
+TEST_F(Win32Test, SurfacesAreKeptOnlyForPixelsThatShow) {
   TRecorder parent(100, 60);
   TCreateParams p;
   p.Style = WS_CHILD | WS_VISIBLE;
@@ -96,6 +97,17 @@ TEST_F(Win32Test, AWindowItsChildrenCoverKeepsNoSurfaceUntilAPartShows) {
   InvalidateRect(parent.Wnd, nullptr, true);
   UpdateWindow(parent.Wnd);
   EXPECT_EQ(parent.Count(WM_PAINT), painted + 2);
+  EXPECT_TRUE(parent.Wnd->HasSurface());
+  HDC dc = GetDC(child);
+  ReleaseDC(child, dc);
+  EXPECT_TRUE(child->HasSurface());
+  // Hidden, neither keeps pixels; shown again, the window paints anew.
+  ShowWindow(parent.Wnd, SW_HIDE);
+  EXPECT_FALSE(parent.Wnd->HasSurface());
+  EXPECT_FALSE(child->HasSurface());
+  ShowWindow(parent.Wnd, SW_SHOW);
+  UpdateWindow(parent.Wnd);
+  EXPECT_EQ(parent.Count(WM_PAINT), painted + 3);
   EXPECT_TRUE(parent.Wnd->HasSurface());
   DestroyWindow(child);
 }

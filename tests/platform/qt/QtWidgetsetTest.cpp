@@ -335,6 +335,21 @@ TEST_F(QtPeerTest, PaintsIntoTheWindowAndShowsIt) {
   EXPECT_EQ(peer->Outer()->geometry(), QRect(5, 5, 100, 80));
 }
 
+// A hidden window lets its pixels go; shown again, it paints what Qt shows.
+TEST_F(QtPeerTest, AWindowShownAgainPaintsAfresh) {
+  auto* peer = static_cast<QtWindowPeer*>(ctl->Handle());
+  ASSERT_TRUE(peer->HasSurface());
+  form->SetVisible(false);
+  ws->ProcessMessages();
+  EXPECT_FALSE(peer->HasSurface());
+  form->SetVisible(true);
+  ws->ProcessMessages();
+  QImage img = QtGrabWidget(ctl->Handle());
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.pixelColor(50, 40), QColor(Qt::yellow));
+  EXPECT_EQ(img.pixelColor(99, 79), QColor(Qt::yellow));
+}
+
 TEST_F(QtPeerTest, KeysAndCharactersFromQtEvents) {
   ctl->SetFocus();
   ctl->Got.clear();

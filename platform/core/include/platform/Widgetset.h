@@ -278,6 +278,10 @@ class TWindowPeer {
   std::vector<TRect> UncoveredByChildren(const std::vector<TRect>& region) const;
   // Resizes the surface to the client size; the new area is white.
   void SyncSurfaceSize();
+  // Lets go of the surfaces of this window and of its children (those no
+  // DC draws on): a hidden window's pixels never show, and its next paint
+  // makes them again.
+  void ReleaseSurfaces();
   // After a non-client change (scroll bar shown or hidden, style): sends
   // WM_SIZE when the client size changed.
   void ClientSizeMayHaveChanged(TSize before);

@@ -232,6 +232,8 @@ class QtWindowPeer : public TWindowPeer {
   // The part of the client a paint event is drawing now (empty outside
   // one): the surface's changes inside it go to the screen with it.
   QRect FPainting;
+  // The paint event marks what it shows afresh: no second paint is asked.
+  bool FMarking = false;
   bool FSyncing = false;
   bool FComposing = false;
   bool FUpdatingBars = false;
