@@ -314,6 +314,11 @@ void TWindowPeer::SetVisible(bool visible) {
     ReleaseSurfaces();
 }
 
+void TWindowPeer::ReleasePaintedSurface() {
+  // The caret's window repaints with every key: it keeps its pixels.
+  if (!FKeepsSurface && FDCs.empty() && FWidgetset.Caret().Owner != this) FSurface.reset();
+}
+
 void TWindowPeer::ReleaseSurfaces() {
   if (FDCs.empty()) FSurface.reset();
   for (HWND c : FChildren) c->ReleaseSurfaces();
@@ -450,6 +455,15 @@ void TWindowPeer::EndPaint(const PAINTSTRUCT& ps) {
 }
 
 HDC TWindowPeer::GetDC() {
+  if (!FKeepsSurface) {
+    FKeepsSurface = true;
+    // Its pixels went after the last paint: they come back before anything
+    // draws over them.
+    if (!FSurface && Showing() && !FInPaint) {
+      InvalidateRect(nullptr, true);
+      UpdateNow();
+    }
+  }
   HDC dc = CreateWindowDC(Surface());
   FDCs.push_back(dc);
   return dc;
@@ -472,6 +486,7 @@ bool TWindowPeer::OwnsDC(HDC dc) const { return std::find(FDCs.begin(), FDCs.end
 
 int TWindowPeer::Scroll(int dx, int dy, const TRect* scroll, const TRect* clip, std::vector<TRect>* uncovered,
                         UINT flags) {
+  FKeepsSurface = true;
   TRect client = ClientRect();
   TRect area = client, c = client;
   if (scroll && !IntersectRect(area, *scroll, client)) area = TRect();

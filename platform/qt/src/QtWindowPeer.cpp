@@ -461,6 +461,7 @@ void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
   // A window its children cover has no surface: nothing of it shows.
   QImage img = HasSurface() ? BitmapImage(Surface()) : QImage();
   if (!img.isNull()) p.drawImage(r.topLeft(), img, r);
+  ReleasePaintedSurface();
   const TCaretState& c = FQws.Caret();
   if (c.Owner == this && c.Visible() && FQws.CaretPhase()) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

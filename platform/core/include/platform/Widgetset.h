@@ -170,6 +170,10 @@ class TWindowPeer {
   // paints on no surface (none is made for a form its controls fill).
   TGdiBitmap* Surface();
   bool HasSurface() const { return FSurface != nullptr; }
+  // Once Qt has shown them: a window that draws only when asked to paint
+  // (never through GetDC or a scroll) and has no caret keeps no pixels
+  // between paints, as it can paint any part again.
+  void ReleasePaintedSurface();
   // The part of the window (parent's client coordinates) whose every pixel
   // is the window's own paint, hiding the parent's: the client by default;
   // a backend adds the frame it draws, or has none for a see-through
@@ -316,6 +320,8 @@ class TWindowPeer {
   bool FPaintBegun = false;
   std::vector<HDC> FDCs;
   std::unique_ptr<TGdiBitmap> FSurface;
+  // Drawn on outside paints (GetDC, Scroll): its pixels are kept.
+  bool FKeepsSurface = false;
   TScrollBarState FBars[2];
   bool FAcceptFiles = false;
   TFileDropReceiver FFileDropReceiver;
