@@ -46,6 +46,7 @@
 #include "platform/PictureDecoder.h"
 #include "platform/ShellIcons.h"
 #include "platform/Widgetset.h"
+#include "platform/qt/QtComposeWarmUp.h"
 
 class QTimer;
 class QScrollBar;
@@ -315,6 +316,7 @@ class QtWidgetset : public IWidgetset {
   void SetHoverPeer(QtWindowPeer* p) { FHover = p; }
   QtWindowPeer* HoverPeer() const { return FHover; }
   bool CaretPhase() const { return FCaretPhase; }
+  QtComposeWarmUp& ComposeWarmUp() { return *FComposeWarmUp; }
   // The mime type carrying a registered clipboard format's bytes.
   static QString MimeForFormat(const std::string& name);
   static std::string FormatForMime(const QString& mime);
@@ -341,6 +343,7 @@ class QtWidgetset : public IWidgetset {
   QtPictureBackend FPictures;
   QtMonitors FMonitors;
   QtShellIcons FShellIcons;
+  std::unique_ptr<QtComposeWarmUp> FComposeWarmUp;
 };
 
 // Test helpers: the client area as the window's DCs drew it (a copy owned
