@@ -548,11 +548,16 @@ bool TDeviceContext::ExtTextOut(int x, int y, UINT options, const TRect* rect, c
   TPoint dev = ToDevice(TPoint(left, top));
   TRect devRect;
   if (rect) devRect = ToDevice(*rect);
-  if ((options & ETO_OPAQUE) && rect) DevSolidFill(devRect, FState.BkColor);
+  const bool opaqueRect = (options & ETO_OPAQUE) && rect;
+  if (opaqueRect) DevSolidFill(devRect, FState.BkColor);
   if (FState.BkMode == OPAQUE && count > 0) {
     TRect cells(dev.X, dev.Y, dev.X + total, dev.Y + tm.tmHeight);
     if ((options & ETO_CLIPPED) && rect) IntersectRect(cells, cells, devRect);
-    if (!IsRectEmpty(cells)) DevSolidFill(cells, FState.BkColor);
+    // Cells inside the rectangle just filled have their colour already (an
+    // editor's every token is drawn so).
+    const bool inside = opaqueRect && cells.Left >= devRect.Left && cells.Top >= devRect.Top &&
+                        cells.Right <= devRect.Right && cells.Bottom <= devRect.Bottom;
+    if (!IsRectEmpty(cells) && !inside) DevSolidFill(cells, FState.BkColor);
   }
   if (count > 0)
     DrawGlyphs(dev.X, dev.Y, text, count, adv.data(), (options & ETO_CLIPPED) && rect ? &devRect : nullptr);
