@@ -113,9 +113,9 @@ class QtGdiFont : public TGdiFont {
  public:
   explicit QtGdiFont(const LOGFONT& lf);
   ~QtGdiFont() override;
-  const QFont& Font() const { return FFont; }
+  const QFont& Font() const { return FMade->Font; }
   int Charset() const { return LogFont().lfCharSet; }
-  const TEXTMETRIC& Metrics() const { return FMetrics; }
+  const TEXTMETRIC& Metrics() const { return FMade->Metrics; }
   int CharWidth(unsigned char c);
   bool CharABC(UINT ch, ABC& abc);
   // The character a byte stands for in this font's character set.
@@ -128,19 +128,26 @@ class QtGdiFont : public TGdiFont {
     quint32 Index = 0;
   };
   const TGlyph& Glyph(unsigned char c);
-  const QRawFont& Face(int face) const { return FFaces[size_t(face)]; }
+  const QRawFont& Face(int face) const { return FMade->Faces[size_t(face)]; }
 
  private:
+  // What Qt makes of a description, with the widths and glyphs found for
+  // it so far: one for every font of the same description, kept for the
+  // program's life (windows make the same few fonts again and again, some
+  // at each paint).
+  struct TMade {
+    QFont Font;
+    TEXTMETRIC Metrics;
+    char32_t SymbolBullet = 0xB7;
+    int Widths[256];
+    TGlyph Glyphs[256];
+    bool GlyphKnown[256] = {};
+    std::vector<QRawFont> Faces;
+  };
   // The Qt font and the metrics of the description.
-  void Make(const LOGFONT& lf);
+  static void Make(const LOGFONT& lf, TMade& made);
 
-  QFont FFont;
-  TEXTMETRIC FMetrics;
-  int FWidths[256];
-  TGlyph FGlyphs[256];
-  bool FGlyphKnown[256] = {};
-  std::vector<QRawFont> FFaces;
-  char32_t FSymbolBullet = 0xB7;
+  TMade* FMade;
 };
 
 // A raster DC whose glyphs are drawn with QPainter into the surface.
