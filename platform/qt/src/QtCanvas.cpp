@@ -258,6 +258,10 @@ struct QtDC::TGlyphPainter {
   COLORREF Ink = 0;
   bool InkSet = false;
   QPainter::CompositionMode Mode = QPainter::CompositionMode_SourceOver;
+  // Text at its place without a turn is drawn at device positions under no
+  // transform; the run is kept for the next glyphs.
+  bool Transformed = true;
+  QGlyphRun Run;
 };
 
 QtDC::QtDC(TKind kind, TGdiBitmap* surface) : TRasterDC(kind, surface) {}
@@ -320,9 +324,19 @@ void QtDC::DrawGlyphs(int x, int y, const char* text, int count, const int* dx, 
   // of a degree.
   int escapement = font->LogFont().lfEscapement % 3600;
   int cx = 0;
-  QTransform at = QTransform::fromTranslate(x, y);
-  if (escapement) at.rotate(-escapement / 10.0);
-  p.setTransform(at);
+  // Where the text is turned, the painter turns about its start; else the
+  // positions carry the start.
+  int ox = x, oy = y;
+  if (escapement) {
+    QTransform at = QTransform::fromTranslate(x, y);
+    at.rotate(-escapement / 10.0);
+    p.setTransform(at);
+    gp->Transformed = true;
+    ox = oy = 0;
+  } else if (gp->Transformed) {
+    p.resetTransform();
+    gp->Transformed = false;
+  }
   // Each character at its own position, as the spacing array says: the
   // characters of one face as one run of glyphs, laid out once per font
   // (a line of text is drawn without shaping it again); underlined or
@@ -334,10 +348,9 @@ void QtDC::DrawGlyphs(int x, int y, const char* text, int count, const int* dx, 
   bool fontSet = false;
   auto drawRun = [&] {
     if (glyphs.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(font->Face(face));
-    run.setRawData(glyphs.constData(), points.constData(), int(glyphs.size()));
-    p.drawGlyphRun(QPointF(0, 0), run);
+    gp->Run.setRawFont(font->Face(face));
+    gp->Run.setRawData(glyphs.constData(), points.constData(), int(glyphs.size()));
+    p.drawGlyphRun(QPointF(0, 0), gp->Run);
     glyphs.clear();
     points.clear();
   };
@@ -350,12 +363,12 @@ void QtDC::DrawGlyphs(int x, int y, const char* text, int count, const int* dx, 
         drawRun();
         if (!fontSet) p.setFont(font->Font());
         fontSet = true;
-        p.drawText(QPoint(cx, ascent), QString(QChar(char16_t(u))));
+        p.drawText(QPoint(ox + cx, oy + ascent), QString(QChar(char16_t(u))));
       } else {
         if (g.Face != face) drawRun();
         face = g.Face;
         glyphs.append(g.Index);
-        points.append(QPointF(cx, ascent));
+        points.append(QPointF(ox + cx, oy + ascent));
       }
     }
     cx += dx[i];
