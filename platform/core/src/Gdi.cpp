@@ -544,13 +544,17 @@ bool TDeviceContext::ExtTextOut(int x, int y, UINT options, const TRect* rect, c
     x = FState.Pos.X;
     y = FState.Pos.Y;
   }
-  std::vector<int> adv(size_t(count > 0 ? count : 0));
-  int total = 0;
-  for (int i = 0; i < count; ++i) {
-    adv[size_t(i)] =
-        dx ? dx[i] : Widgetset().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i])) + FState.CharExtra;
-    total += adv[size_t(i)];
+  // The caller's spacing array serves as it is (an editor gives one with
+  // every token); else the font's widths.
+  std::vector<int> widths;
+  if (!dx) {
+    widths.resize(size_t(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i)
+      widths[size_t(i)] = Widgetset().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i])) + FState.CharExtra;
   }
+  const int* adv = dx ? dx : widths.data();
+  int total = 0;
+  for (int i = 0; i < count; ++i) total += adv[i];
   int left = x;
   UINT h = align & (TA_CENTER | TA_RIGHT);
   if (h == TA_CENTER)
@@ -579,7 +583,7 @@ bool TDeviceContext::ExtTextOut(int x, int y, UINT options, const TRect* rect, c
     if (!IsRectEmpty(cells) && !inside) DevSolidFill(cells, FState.BkColor);
   }
   if (count > 0)
-    DrawGlyphs(dev.X, dev.Y, text, count, adv.data(), (options & ETO_CLIPPED) && rect ? &devRect : nullptr);
+    DrawGlyphs(dev.X, dev.Y, text, count, adv, (options & ETO_CLIPPED) && rect ? &devRect : nullptr);
   return true;
 }
 
