@@ -421,7 +421,7 @@ void QtWindowPeer::RegionChanged() {
 }
 
 void QtWindowPeer::PaintRequested(const TRect& r) {
-  if (FClient && !FNative) FClient->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+  if (FClient && !FNative && !FMarking) FClient->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void QtWindowPeer::SurfaceChanged(const TRect& r) {
@@ -433,9 +433,17 @@ void QtWindowPeer::SurfaceChanged(const TRect& r) {
   FClient->update(changed);
 }
 
-HDC QtWindowPeer::CreateWindowDC() { return new QtDC(TDeviceContext::TKind::Window, Surface()); }
+HDC QtWindowPeer::CreateWindowDC(TGdiBitmap* surface) { return new QtDC(TDeviceContext::TKind::Window, surface); }
 
 void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
+  if (!HasSurface()) {
+    // No pixels kept (the window was hidden, or its children covered it):
+    // the window paints what Qt shows now.
+    const TRect shown(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    FMarking = true;
+    InvalidateRect(&shown, true);
+    FMarking = false;
+  }
   if (NeedsPaint()) {
     const QRect outer = std::exchange(FPainting, r);
     // The peer may go while it paints: nothing of it is touched then.
@@ -450,8 +458,10 @@ void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
     FPainting = outer;
   }
   if (!FQws.IsWindow(this)) return;
-  QImage img = BitmapImage(Surface());
+  // A window its children cover has no surface: nothing of it shows.
+  QImage img = HasSurface() ? BitmapImage(Surface()) : QImage();
   if (!img.isNull()) p.drawImage(r.topLeft(), img, r);
+  ReleasePaintedSurface();
   const TCaretState& c = FQws.Caret();
   if (c.Owner == this && c.Visible() && FQws.CaretPhase()) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -460,13 +470,23 @@ void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
   }
 }
 
+TRect QtWindowPeer::OpaqueBounds() const {
+  // A native Qt control may leave its parent showing through.
+  if (FNative) return TRect();
+  // PaintFrame draws every pixel of these frames, and the scroll bars and
+  // their corner fill theirs.
+  if (!TopLevel() && !(Style() & (WS_THICKFRAME | WS_DLGFRAME))) return Bounds();
+  return TWindowPeer::OpaqueBounds();
+}
+
 void QtWindowPeer::PaintFrame(QPainter& p) {
   if (TopLevel()) return;
   QRect all(0, 0, FOuter->width(), FOuter->height());
   DWORD st = Style(), ex = ExStyle();
   int inset = 0;
   auto frame = [&](COLORREF tl, COLORREF br) {
-    QRect r = all.adjusted(inset, inset, -inset - 1, -inset - 1);
+    // The ring's own pixels: right() and bottom() are the last column and row.
+    QRect r = all.adjusted(inset, inset, -inset, -inset);
     p.setPen(ColorToQColor(tl));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());

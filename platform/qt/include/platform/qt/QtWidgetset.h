@@ -185,6 +185,7 @@ class QtWindowPeer : public TWindowPeer {
   bool TranslatesInputOnly() const { return FNative; }
 
   TRect NonClientMargins() const override;
+  TRect OpaqueBounds() const override;
   TPoint ClientOrigin() const override;
   void TakeFocus() override;
   void SetCursorShape(HCURSOR cursor) override;
@@ -219,7 +220,7 @@ class QtWindowPeer : public TWindowPeer {
   // A top-level window stays above its owner: transient for it.
   void PaintRequested(const TRect& r) override;
   void SurfaceChanged(const TRect& r) override;
-  HDC CreateWindowDC() override;
+  HDC CreateWindowDC(TGdiBitmap* surface) override;
 
   bool KeyEvent(QKeyEvent* e, bool down);
   bool MouseEvent(QMouseEvent* e, UINT msg);
@@ -239,6 +240,8 @@ class QtWindowPeer : public TWindowPeer {
   // The part of the client a paint event is drawing now (empty outside
   // one): the surface's changes inside it go to the screen with it.
   QRect FPainting;
+  // The paint event marks what it shows afresh: no second paint is asked.
+  bool FMarking = false;
   bool FSyncing = false;
   bool FComposing = false;
   bool FUpdatingBars = false;
