@@ -6,7 +6,9 @@ then, from the input event to the screen painted (bench/xwatch.py sends the
 event through XTest and watches the picture until it stops changing, both
 from inside this process, so no tool's own time is counted):
 - the first Ctrl+End, 3 s after the document was opened (the editor colours
-  its lines while idle);
+  its lines while idle), after a key sent before any program started (the
+  server's keyboard becomes the synthetic one at its first key, and every
+  program then reloads its keymap, as none does at a user's first key);
 - PageDown, one step; one mouse-wheel notch; 200 notches at once (from
   the top);
 - Find Next of a word that occurs only on the last line, from the top (the
@@ -125,6 +127,11 @@ def main():
         desktop.env["QT_QPA_PLATFORM"] = "xcb"
         desktop.env["HOME"] = work
         watch = XWatch(server.display)
+        # The X server's core keyboard takes the synthetic keyboard's keymap
+        # at the first synthetic key, and every program on it reloads its
+        # keymap then: a user's keyboard has long been the server's. One key
+        # before any program starts does it.
+        watch.key("Shift_L")
         doc = os.path.join(work, "move.html")
         write_document(doc, int(mb * 1048576), b"<p>" + RARE.encode() + b"</p>")
         long_doc = os.path.join(work, "long.html")

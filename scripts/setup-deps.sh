@@ -9,6 +9,8 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  # the platform's input context (the compose table read at idle)
+  qt6-base-private-dev
   qt6-webengine-dev qt6-webengine-dev-tools
   qt6-multimedia-dev
   libqt6printsupport6
@@ -20,6 +22,8 @@ packages=(
   qt6-translations-l10n
   fonts-liberation fonts-dejavu-core fonts-wine
   xvfb xauth xdotool xclip imagemagick python3 x11-utils
+  # a keyboard layout with dead keys for the end-to-end tests (setxkbmap)
+  x11-xkb-utils
   # the tray's end-to-end group (tests/e2e/tray_test.py): a window
   # manager and a system tray
   openbox trayer

@@ -1,9 +1,11 @@
 """The editor's own keys, its mouse wheel and the desktop clipboard, in the real program."""
 
 import re
+import shutil
+import time
 import unittest
 
-from desktop import DesktopTest, TITLE, wait_for
+from desktop import DesktopTest, TITLE, lacking, wait_for
 
 CYRILLIC = "Привет, мир"
 
@@ -44,6 +46,24 @@ class EditingTest(DesktopTest):
         d.paste()
         self.save_as(e, "keys.txt")
         e.wait_file("keys.txt", ("hello worldworld " + CYRILLIC + "\r\nxyz").encode("cp1251"))
+
+    def test_dead_keys_and_compose_sequences_after_the_program_was_idle(self):
+        d = self.desktop
+        if not shutil.which("setxkbmap"):
+            raise lacking("no setxkbmap")
+        # A keyboard with dead keys of its own.
+        d.run("setxkbmap", "-layout", "us", "-variant", "intl")
+        self.addCleanup(d.run, "setxkbmap", "-layout", "us")
+        e = self.start()
+        e.click_text()
+        # Idle first: the input context reads its table of sequences then,
+        # before the first key (a compose sequence cut short there would
+        # lose its character).
+        time.sleep(1.0)
+        d.keys("dead_tilde", "space", "Multi_key", "less", "less")
+        d.type("x")
+        self.save_as(e, "compose.txt")
+        e.wait_file("compose.txt", "~«x".encode("cp1251"))
 
     def top_line(self, editor):
         """The number of the line at the top of the text: the caret taken

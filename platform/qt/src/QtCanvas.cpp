@@ -107,134 +107,129 @@ QString FamilyFor(const std::string& requested, int height) {
 
 }  // namespace
 
-QtGdiFont::QtGdiFont(const LOGFONT& lf) : TGdiFont(lf) { std::fill(std::begin(FWidths), std::end(FWidths), -1); }
+QtGdiFont::QtGdiFont(const LOGFONT& lf) : TGdiFont(lf) {}
 
 // What Qt makes of the description is found when the font is first drawn
 // or measured: every DC starts with the system font, and most never use it.
-void QtGdiFont::Made() const {
-  if (FMade) return;
-  FMade = true;
+QtGdiFont::TMade& QtGdiFont::Made() const {
+  if (FMade) return *FMade;
   const LOGFONT& lf = LogFont();
-  // Windows and their controls make the same few fonts again and again
-  // (the start alone makes some hundred and fifty of five kinds): what Qt
-  // makes of a description is found once and kept.
-  struct TMade {
-    QFont Font;
-    TEXTMETRIC Metrics;
-    char32_t SymbolBullet;
-  };
   // Never destroyed: no QFont may go after the application at exit.
   static auto& made = *new std::map<std::string, TMade>;
   LOGFONT key = lf;
   const std::size_t faceLength = strnlen(lf.lfFaceName, LF_FACESIZE);
   std::fill(key.lfFaceName + faceLength, key.lfFaceName + LF_FACESIZE, '\0');
   const std::string name(reinterpret_cast<const char*>(&key), sizeof key);
-  if (auto it = made.find(name); it != made.end()) {
-    FFont = it->second.Font;
-    FMetrics = it->second.Metrics;
-    FSymbolBullet = it->second.SymbolBullet;
-    return;
-  }
-  Make(lf);
-  made.emplace(name, TMade{FFont, FMetrics, FSymbolBullet});
+  if (auto it = made.find(name); it != made.end()) return *(FMade = &it->second);
+  TMade fresh;
+  std::fill(std::begin(fresh.Widths), std::end(fresh.Widths), -1);
+  Make(lf, fresh);
+  return *(FMade = &made.emplace(name, std::move(fresh)).first->second);
 }
 
-void QtGdiFont::Make(const LOGFONT& lf) const {
+void QtGdiFont::Make(const LOGFONT& lf, TMade& made) {
+  QFont& font = made.Font;
+  TEXTMETRIC& metrics = made.Metrics;
   std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
-  FFont.setFamily(FamilyFor(face, lf.lfHeight));
+  font.setFamily(FamilyFor(face, lf.lfHeight));
   int pitch = lf.lfPitchAndFamily & 3, family = lf.lfPitchAndFamily & 0xF0;
   if (pitch == FIXED_PITCH || family == FF_MODERN || face == "Fixedsys" || face == "Terminal") {
-    FFont.setStyleHint(QFont::Monospace);
-    FFont.setFixedPitch(true);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
   } else if (family == FF_ROMAN) {
-    FFont.setStyleHint(QFont::Serif);
+    font.setStyleHint(QFont::Serif);
   } else if (family == FF_SWISS) {
-    FFont.setStyleHint(QFont::SansSerif);
+    font.setStyleHint(QFont::SansSerif);
   }
-  FFont.setWeight(QFont::Weight(std::clamp(lf.lfWeight ? int(lf.lfWeight) : 400, 100, 900)));
-  FFont.setItalic(lf.lfItalic != 0);
-  FFont.setUnderline(lf.lfUnderline != 0);
-  FFont.setStrikeOut(lf.lfStrikeOut != 0);
+  font.setWeight(QFont::Weight(std::clamp(lf.lfWeight ? int(lf.lfWeight) : 400, 100, 900)));
+  font.setItalic(lf.lfItalic != 0);
+  font.setUnderline(lf.lfUnderline != 0);
+  font.setStrikeOut(lf.lfStrikeOut != 0);
   // Each character is drawn as itself: no ligatures ("TM" is not the trade
   // mark) and no other substitution of the font's shaping rules.
-  FFont.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY
+  font.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY
                              ? QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping)
                              : QFont::PreferNoShaping);
-  FFont.setKerning(false);
+  font.setKerning(false);
   // A negative height is the character (em) height; a positive one the cell
   // height (ascent plus descent).
   int h = lf.lfHeight;
   if (h < 0) {
-    FFont.setPixelSize(-h);
+    font.setPixelSize(-h);
   } else if (h > 0) {
-    FFont.setPixelSize(h);
-    QFontMetrics fm(FFont);
+    font.setPixelSize(h);
+    QFontMetrics fm(font);
     int cell = fm.ascent() + fm.descent();
-    if (cell > 0 && cell != h) FFont.setPixelSize(std::max(1, int(std::lround(double(h) * h / cell))));
+    if (cell > 0 && cell != h) font.setPixelSize(std::max(1, int(std::lround(double(h) * h / cell))));
   } else {
-    FFont.setPixelSize(16);
+    font.setPixelSize(16);
   }
-  QFontMetrics fm(FFont);
-  QFontInfo info(FFont);
-  FMetrics = TEXTMETRIC();
-  FMetrics.tmAscent = fm.ascent();
-  FMetrics.tmDescent = fm.descent();
-  FMetrics.tmHeight = fm.ascent() + fm.descent();
-  FMetrics.tmInternalLeading = std::max(0, FMetrics.tmHeight - FFont.pixelSize());
-  FMetrics.tmExternalLeading = std::max(0, fm.leading());
-  FMetrics.tmAveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
-  FMetrics.tmMaxCharWidth = fm.maxWidth();
-  FMetrics.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-  FMetrics.tmOverhang = 0;
-  FMetrics.tmItalic = lf.lfItalic;
-  FMetrics.tmUnderlined = lf.lfUnderline;
-  FMetrics.tmStruckOut = lf.lfStrikeOut;
-  FMetrics.tmPitchAndFamily =
+  QFontMetrics fm(font);
+  QFontInfo info(font);
+  metrics = TEXTMETRIC();
+  metrics.tmAscent = fm.ascent();
+  metrics.tmDescent = fm.descent();
+  metrics.tmHeight = fm.ascent() + fm.descent();
+  metrics.tmInternalLeading = std::max(0, metrics.tmHeight - font.pixelSize());
+  metrics.tmExternalLeading = std::max(0, fm.leading());
+  metrics.tmAveCharWidth = fm.horizontalAdvance(QLatin1Char('x'));
+  metrics.tmMaxCharWidth = fm.maxWidth();
+  metrics.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+  metrics.tmOverhang = 0;
+  metrics.tmItalic = lf.lfItalic;
+  metrics.tmUnderlined = lf.lfUnderline;
+  metrics.tmStruckOut = lf.lfStrikeOut;
+  metrics.tmPitchAndFamily =
       uint8_t((info.fixedPitch() ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE | TMPF_VECTOR | (lf.lfPitchAndFamily & 0xF0));
   // The default character set is the system's: Windows-1251 here.
-  FMetrics.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? RUSSIAN_CHARSET : lf.lfCharSet;
+  metrics.tmCharSet = lf.lfCharSet == DEFAULT_CHARSET ? RUSSIAN_CHARSET : lf.lfCharSet;
   // The symbol set's 0xB7 is a solid bullet: U+2022 where the font has
   // it; a symbol-encoded face (the desktop's Symbol) shows its bullet at
   // 0xB7 itself, where other faces have a middle dot.
-  if (lf.lfCharSet == SYMBOL_CHARSET && fm.inFontUcs4(0x2022)) FSymbolBullet = 0x2022;
+  if (lf.lfCharSet == SYMBOL_CHARSET && fm.inFontUcs4(0x2022)) made.SymbolBullet = 0x2022;
 }
 
 char32_t QtGdiFont::Decode(unsigned char c) const {
-  if (c == 0xB7 && Charset() == SYMBOL_CHARSET) return Made(), FSymbolBullet;
+  if (c == 0xB7 && Charset() == SYMBOL_CHARSET) return Made().SymbolBullet;
   return DecodeCharsetChar(c, Charset());
 }
 
 QtGdiFont::~QtGdiFont() = default;
 
 int QtGdiFont::CharWidth(unsigned char c) {
-  if (FWidths[c] < 0) {
-    QFontMetrics fm(Font());
-    FWidths[c] = fm.horizontalAdvance(QChar(char16_t(Decode(c))));
+  TMade& made = Made();
+  int& width = made.Widths[c];
+  if (width < 0) {
+    QFontMetrics fm(made.Font);
+    width = fm.horizontalAdvance(QChar(char16_t(Decode(c))));
   }
-  return FWidths[c];
+  return width;
 }
 
 const QtGdiFont::TGlyph& QtGdiFont::Glyph(unsigned char c) {
-  if (FGlyphKnown[c]) return FGlyphs[c];
-  FGlyphKnown[c] = true;
+  TMade& made = Made();
+  TGlyph& glyph = made.Glyphs[c];
+  if (made.GlyphKnown[c]) return glyph;
+  made.GlyphKnown[c] = true;
   const char32_t u = Decode(c);
-  if (u == 0) return FGlyphs[c];
+  if (u == 0) return glyph;
   // Laid out once as Qt draws it, fallback face included.
-  QTextLayout layout(QString(QChar(char16_t(u))), Font());
+  QTextLayout layout(QString(QChar(char16_t(u))), made.Font);
   layout.beginLayout();
   layout.createLine();
   layout.endLayout();
   const QList<QGlyphRun> runs = layout.glyphRuns();
-  if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return FGlyphs[c];
+  if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return glyph;
   const QRawFont raw = runs[0].rawFont();
-  auto it = std::find(FFaces.begin(), FFaces.end(), raw);
-  if (it == FFaces.end()) it = FFaces.insert(FFaces.end(), raw);
-  FGlyphs[c] = TGlyph{int(it - FFaces.begin()), runs[0].glyphIndexes()[0]};
-  return FGlyphs[c];
+  std::vector<QRawFont>& faces = made.Faces;
+  auto it = std::find(faces.begin(), faces.end(), raw);
+  if (it == faces.end()) it = faces.insert(faces.end(), raw);
+  glyph = TGlyph{int(it - faces.begin()), runs[0].glyphIndexes()[0]};
+  return glyph;
 }
 
 bool QtGdiFont::CharABC(UINT ch, ABC& abc) {
-  QFontMetrics fm(Font());
+  QFontMetrics fm(Made().Font);
   QChar c = ch < 256 ? QChar(char16_t(Decode(static_cast<unsigned char>(ch)))) : QChar(char16_t(ch));
   if (!fm.inFontUcs4(c.unicode()) && ch >= 256) return false;
   int adv = ch < 256 ? CharWidth(static_cast<unsigned char>(ch)) : fm.horizontalAdvance(c);
@@ -268,6 +263,10 @@ struct QtDC::TGlyphPainter {
   COLORREF Ink = 0;
   bool InkSet = false;
   QPainter::CompositionMode Mode = QPainter::CompositionMode_SourceOver;
+  // Text at its place without a turn is drawn at device positions under no
+  // transform; the run is kept for the next glyphs.
+  bool Transformed = true;
+  QGlyphRun Run;
 };
 
 QtDC::QtDC(TKind kind, TGdiBitmap* surface) : TRasterDC(kind, surface) {}
@@ -330,9 +329,19 @@ void QtDC::DrawGlyphs(int x, int y, const char* text, int count, const int* dx, 
   // of a degree.
   int escapement = font->LogFont().lfEscapement % 3600;
   int cx = 0;
-  QTransform at = QTransform::fromTranslate(x, y);
-  if (escapement) at.rotate(-escapement / 10.0);
-  p.setTransform(at);
+  // Where the text is turned, the painter turns about its start; else the
+  // positions carry the start.
+  int ox = x, oy = y;
+  if (escapement) {
+    QTransform at = QTransform::fromTranslate(x, y);
+    at.rotate(-escapement / 10.0);
+    p.setTransform(at);
+    gp->Transformed = true;
+    ox = oy = 0;
+  } else if (gp->Transformed) {
+    p.resetTransform();
+    gp->Transformed = false;
+  }
   // Each character at its own position, as the spacing array says: the
   // characters of one face as one run of glyphs, laid out once per font
   // (a line of text is drawn without shaping it again); underlined or
@@ -344,10 +353,9 @@ void QtDC::DrawGlyphs(int x, int y, const char* text, int count, const int* dx, 
   bool fontSet = false;
   auto drawRun = [&] {
     if (glyphs.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(font->Face(face));
-    run.setRawData(glyphs.constData(), points.constData(), int(glyphs.size()));
-    p.drawGlyphRun(QPointF(0, 0), run);
+    gp->Run.setRawFont(font->Face(face));
+    gp->Run.setRawData(glyphs.constData(), points.constData(), int(glyphs.size()));
+    p.drawGlyphRun(QPointF(0, 0), gp->Run);
     glyphs.clear();
     points.clear();
   };
@@ -360,12 +368,12 @@ void QtDC::DrawGlyphs(int x, int y, const char* text, int count, const int* dx, 
         drawRun();
         if (!fontSet) p.setFont(font->Font());
         fontSet = true;
-        p.drawText(QPoint(cx, ascent), QString(QChar(char16_t(u))));
+        p.drawText(QPoint(ox + cx, oy + ascent), QString(QChar(char16_t(u))));
       } else {
         if (g.Face != face) drawRun();
         face = g.Face;
         glyphs.append(g.Index);
-        points.append(QPointF(cx, ascent));
+        points.append(QPointF(ox + cx, oy + ascent));
       }
     }
     cx += dx[i];

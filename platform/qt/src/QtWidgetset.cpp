@@ -72,6 +72,7 @@ QtWidgetset::QtWidgetset() {
   SetPictureBackend(&FPictures);
   SetMonitorBackend(&FMonitors);
   SetShellIconBackend(&FShellIcons);
+  FComposeWarmUp = std::make_unique<QtComposeWarmUp>();
 }
 
 QtWidgetset::~QtWidgetset() {

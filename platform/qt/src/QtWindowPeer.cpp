@@ -584,6 +584,7 @@ bool QtWindowPeer::FilterEvent(QObject* watched, QEvent* e) {
     case QEvent::FocusIn:
       if (!arrives()) return true;
       FQws.FocusChanged(this);
+      FQws.ComposeWarmUp().FocusArrived();
       return false;
     case QEvent::FocusOut: {
       if (!arrives()) return true;

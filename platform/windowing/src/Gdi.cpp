@@ -37,6 +37,25 @@ std::vector<uint32_t> PixelBuffer(size_t count, uint32_t fill) {
   bits.assign(count, fill);
   return bits;
 }
+
+// Eight pixels a step: the compiler's plain loop stores one at a time, and
+// the text area's backgrounds are the most of a paint's pixels.
+void FillPixels(uint32_t* p, size_t count, uint32_t pixel) {
+  const uint32_t eight[8] = {pixel, pixel, pixel, pixel, pixel, pixel, pixel, pixel};
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) std::memcpy(p + i, eight, sizeof eight);
+  for (; i < count; ++i) p[i] = pixel;
+}
+
+// Fills the part of r inside the clip rectangles with one pixel value.
+void FillClipped(TGdiBitmap* s, const std::vector<TRect>& clip, const TRect& r, uint32_t pixel) {
+  for (const TRect& c : clip) {
+    TRect i;
+    if (!IntersectRect(i, c, r)) continue;
+    for (int y = i.Top; y < i.Bottom; ++y) FillPixels(s->ScanLine(y) + i.Left, size_t(i.Right - i.Left), pixel);
+  }
+  s->Touch();
+}
 }  // namespace
 
 TGdiObject::TGdiObject(TGdiObjectKind kind) : FKind(kind) { ++gLiveObjects; }
@@ -525,13 +544,17 @@ bool TDeviceContext::ExtTextOut(int x, int y, UINT options, const TRect* rect, c
     x = FState.Pos.X;
     y = FState.Pos.Y;
   }
-  std::vector<int> adv(size_t(count > 0 ? count : 0));
-  int total = 0;
-  for (int i = 0; i < count; ++i) {
-    adv[size_t(i)] =
-        dx ? dx[i] : Widgetset().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i])) + FState.CharExtra;
-    total += adv[size_t(i)];
+  // The caller's spacing array serves as it is (an editor gives one with
+  // every token); else the font's widths.
+  std::vector<int> widths;
+  if (!dx) {
+    widths.resize(size_t(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i)
+      widths[size_t(i)] = Widgetset().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i])) + FState.CharExtra;
   }
+  const int* adv = dx ? dx : widths.data();
+  int total = 0;
+  for (int i = 0; i < count; ++i) total += adv[i];
   int left = x;
   UINT h = align & (TA_CENTER | TA_RIGHT);
   if (h == TA_CENTER)
@@ -548,14 +571,19 @@ bool TDeviceContext::ExtTextOut(int x, int y, UINT options, const TRect* rect, c
   TPoint dev = ToDevice(TPoint(left, top));
   TRect devRect;
   if (rect) devRect = ToDevice(*rect);
-  if ((options & ETO_OPAQUE) && rect) DevSolidFill(devRect, FState.BkColor);
+  const bool opaqueRect = (options & ETO_OPAQUE) && rect;
+  if (opaqueRect) DevSolidFill(devRect, FState.BkColor);
   if (FState.BkMode == OPAQUE && count > 0) {
     TRect cells(dev.X, dev.Y, dev.X + total, dev.Y + tm.tmHeight);
     if ((options & ETO_CLIPPED) && rect) IntersectRect(cells, cells, devRect);
-    if (!IsRectEmpty(cells)) DevSolidFill(cells, FState.BkColor);
+    // Cells inside the rectangle just filled have their colour already (an
+    // editor's every token is drawn so).
+    const bool inside = opaqueRect && cells.Left >= devRect.Left && cells.Top >= devRect.Top &&
+                        cells.Right <= devRect.Right && cells.Bottom <= devRect.Bottom;
+    if (!IsRectEmpty(cells) && !inside) DevSolidFill(cells, FState.BkColor);
   }
   if (count > 0)
-    DrawGlyphs(dev.X, dev.Y, text, count, adv.data(), (options & ETO_CLIPPED) && rect ? &devRect : nullptr);
+    DrawGlyphs(dev.X, dev.Y, text, count, adv, (options & ETO_CLIPPED) && rect ? &devRect : nullptr);
   return true;
 }
 
@@ -842,12 +870,7 @@ void TRasterDC::DevSolidFill(const TRect& r, COLORREF c) {
   if (!s || IsRectEmpty(r)) return;
   uint32_t p = ColorToPixel(ColorToRGB(c) & 0xFFFFFF);
   if (s->Monochrome()) p = MonoPixel(p);
-  for (const TRect& clip : EffectiveClip()) {
-    TRect i;
-    if (!IntersectRect(i, clip, r)) continue;
-    for (int y = i.Top; y < i.Bottom; ++y) std::fill(s->ScanLine(y) + i.Left, s->ScanLine(y) + i.Right, p);
-  }
-  s->Touch();
+  FillClipped(s, EffectiveClip(), r, p);
 }
 
 void TRasterDC::PlotPen(int x, int y, uint32_t penPixel) {
@@ -887,6 +910,10 @@ void TRasterDC::DevPolyline(const TPoint* pts, int count, bool closed) {
         break;
       default: break;
     }
+  // A solid one-pixel line drawn over what is there is a thin rectangle
+  // when it runs straight across or down (a gutter's border, an editor's
+  // right edge on every row): filled at once, not plotted point by point.
+  const bool plain = w == 1 && !pattern && Rop2() == R2_COPYPEN;
   int patIndex = 0, patLeft = pattern ? pattern[0] : 0;
   auto plot = [&](int x, int y) {
     bool on = true;
@@ -909,6 +936,16 @@ void TRasterDC::DevPolyline(const TPoint* pts, int count, bool closed) {
   };
   for (int i = 0; i + 1 < count; ++i) {
     int x0 = pts[i].X, y0 = pts[i].Y, x1 = pts[i + 1].X, y1 = pts[i + 1].Y;
+    if (plain && (x0 == x1 || y0 == y1)) {
+      // The last point is left out, as below.
+      const int left = x0 == x1 ? x0 : x0 < x1 ? x0 : x1 + 1;
+      const int top = y0 == y1 ? y0 : y0 < y1 ? y0 : y1 + 1;
+      const int right = x0 == x1 ? x0 + 1 : x0 < x1 ? x1 : x0 + 1;
+      const int bottom = y0 == y1 ? y0 + 1 : y0 < y1 ? y1 : y0 + 1;
+      if (x0 != x1 || y0 != y1)
+        FillClipped(s, EffectiveClip(), TRect(left, top, right, bottom), s->Monochrome() ? MonoPixel(penPixel) : penPixel);
+      continue;
+    }
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;

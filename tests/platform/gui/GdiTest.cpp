@@ -99,6 +99,40 @@ TEST_F(GdiTest, ExtTextOutOpaqueAndTransparentBackgrounds) {
   ExtTextOut(dc, 2, 2, ETO_CLIPPED, &small, "ab", 2, nullptr);
   EXPECT_EQ(Px(9, 9), clBlue);
   EXPECT_EQ(Px(10, 5), clWhite);
+  // An opaque box smaller than the text: the cells outside it are filled
+  // too (the box spares only the cells inside it a second fill).
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ExtTextOut(dc, 2, 2, ETO_OPAQUE, &small, "ab", 2, nullptr);
+  EXPECT_EQ(Px(0, 0), clBlue);
+  EXPECT_EQ(Px(17, 17), clBlue);
+  EXPECT_EQ(Px(18, 2), clWhite);
+}
+
+TEST_F(GdiTest, StraightLinesLeaveTheirLastPointEveryWayAndKeepToTheClip) {
+  struct TCase {
+    TPoint From, To;
+    TPoint First, Last, Past;  // drawn, drawn, left out
+  };
+  const TCase cases[] = {
+      {{10, 10}, {15, 10}, {10, 10}, {14, 10}, {15, 10}},  // right
+      {{15, 12}, {10, 12}, {15, 12}, {11, 12}, {10, 12}},  // left
+      {{20, 2}, {20, 6}, {20, 2}, {20, 5}, {20, 6}},       // down
+      {{22, 6}, {22, 2}, {22, 6}, {22, 3}, {22, 2}},       // up
+  };
+  for (const TCase& c : cases) {
+    MoveToEx(dc, c.From.X, c.From.Y, nullptr);
+    LineTo(dc, c.To.X, c.To.Y);
+    EXPECT_EQ(Px(c.First.X, c.First.Y), clBlack) << c.From.X << "," << c.From.Y;
+    EXPECT_EQ(Px(c.Last.X, c.Last.Y), clBlack) << c.From.X << "," << c.From.Y;
+    EXPECT_EQ(Px(c.Past.X, c.Past.Y), clWhite) << c.From.X << "," << c.From.Y;
+  }
+  const int saved = SaveDC(dc);
+  IntersectClipRect(dc, 0, 0, 12, 30);
+  MoveToEx(dc, 5, 20, nullptr);
+  LineTo(dc, 20, 20);
+  RestoreDC(dc, saved);
+  EXPECT_EQ(Px(11, 20), clBlack);
+  EXPECT_EQ(Px(12, 20), clWhite);
 }
 
 TEST_F(GdiTest, SpacingArrayPlacesEveryCharacter) {

@@ -46,6 +46,7 @@
 #include "platform/PictureDecoder.h"
 #include "platform/ShellIcons.h"
 #include "platform/Widgetset.h"
+#include "platform/qt/QtComposeWarmUp.h"
 
 class QTimer;
 class QScrollBar;
@@ -112,9 +113,9 @@ class QtGdiFont : public TGdiFont {
  public:
   explicit QtGdiFont(const LOGFONT& lf);
   ~QtGdiFont() override;
-  const QFont& Font() const { return Made(), FFont; }
+  const QFont& Font() const { return Made().Font; }
   int Charset() const { return LogFont().lfCharSet; }
-  const TEXTMETRIC& Metrics() const { return Made(), FMetrics; }
+  const TEXTMETRIC& Metrics() const { return Made().Metrics; }
   int CharWidth(unsigned char c);
   bool CharABC(UINT ch, ABC& abc);
   // The character a byte stands for in this font's character set.
@@ -127,21 +128,28 @@ class QtGdiFont : public TGdiFont {
     quint32 Index = 0;
   };
   const TGlyph& Glyph(unsigned char c);
-  const QRawFont& Face(int face) const { return FFaces[size_t(face)]; }
+  const QRawFont& Face(int face) const { return Made().Faces[size_t(face)]; }
 
  private:
-  // The Qt font and the metrics of the description, once.
-  void Made() const;
-  void Make(const LOGFONT& lf) const;
+  // What Qt makes of a description, with the widths and glyphs found for
+  // it so far: one for every font of the same description, kept for the
+  // program's life (windows make the same few fonts again and again, some
+  // at each paint).
+  struct TMade {
+    QFont Font;
+    TEXTMETRIC Metrics;
+    char32_t SymbolBullet = 0xB7;
+    int Widths[256];
+    TGlyph Glyphs[256];
+    bool GlyphKnown[256] = {};
+    std::vector<QRawFont> Faces;
+  };
+  // The description's, found at the first use.
+  TMade& Made() const;
+  // The Qt font and the metrics of the description.
+  static void Make(const LOGFONT& lf, TMade& made);
 
-  mutable bool FMade = false;
-  mutable QFont FFont;
-  mutable TEXTMETRIC FMetrics;
-  int FWidths[256];
-  TGlyph FGlyphs[256];
-  bool FGlyphKnown[256] = {};
-  std::vector<QRawFont> FFaces;
-  mutable char32_t FSymbolBullet = 0xB7;
+  mutable TMade* FMade = nullptr;
 };
 
 // A raster DC whose glyphs are drawn with QPainter into the surface.
@@ -324,6 +332,7 @@ class QtWidgetset : public IWidgetset {
   void SetHoverPeer(QtWindowPeer* p) { FHover = p; }
   QtWindowPeer* HoverPeer() const { return FHover; }
   bool CaretPhase() const { return FCaretPhase; }
+  QtComposeWarmUp& ComposeWarmUp() { return *FComposeWarmUp; }
   // The mime type carrying a registered clipboard format's bytes.
   static QString MimeForFormat(const std::string& name);
   static std::string FormatForMime(const QString& mime);
@@ -350,6 +359,7 @@ class QtWidgetset : public IWidgetset {
   QtPictureBackend FPictures;
   QtMonitors FMonitors;
   QtShellIcons FShellIcons;
+  std::unique_ptr<QtComposeWarmUp> FComposeWarmUp;
 };
 
 // Test helpers: the client area as the window's DCs drew it (a copy owned
