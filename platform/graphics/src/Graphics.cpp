@@ -5,50 +5,18 @@
 #include <cstring>
 
 #include "platform/CodePage.h"
-#include "platform/Cursors.h"
+#include "platform/GraphicsBackend.h"
 #include "platform/PictureDecoder.h"
 #include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
-#include "platform/Widgetset.h"
-#include "platform/Win32.h"
 
-intptr_t CursorToIdc(TCursor cursor) {
-  switch (cursor) {
-    case crNone: return 0;
-    case crArrow: return IDC_ARROW;
-    case crCross: return IDC_CROSS;
-    case crIBeam: return IDC_IBEAM;
-    case crSizeNESW: return IDC_SIZENESW;
-    case crSizeNS: return IDC_SIZENS;
-    case crSizeNWSE: return IDC_SIZENWSE;
-    case crSizeWE: return IDC_SIZEWE;
-    case crUpArrow: return IDC_UPARROW;
-    case crHourGlass: return IDC_WAIT;
-    case crDrag: return IDC_DRAG;
-    case crNoDrop: return IDC_NODROP;
-    case crHSplit: return IDC_HSPLIT;
-    case crVSplit: return IDC_VSPLIT;
-    case crMultiDrag: return IDC_MULTIDRAG;
-    case crSQLWait: return IDC_SQLWAIT;
-    case crNo: return IDC_NO;
-    case crAppStart: return IDC_APPSTARTING;
-    case crHelp: return IDC_HELP;
-    case crHandPoint: return IDC_HAND;
-    case crSizeAll: return IDC_SIZEALL;
-    default: {
-      // The program's own cursors (Screen->Cursors[n]); an empty slot
-      // shows the arrow.
-      HCURSOR own = ScreenCursorHandle(cursor);
-      return own ? own : IDC_ARROW;
-    }
-  }
+int ScreenPixelsPerInch() {
+  return GraphicsBackendInstalled() ? GraphicsBackend().PixelsPerInch() : DefaultPixelsPerInch;
 }
-
-int ScreenPixelsPerInch() { return WidgetsetInstalled() ? Widgetset().PixelsPerInch() : DefaultPixelsPerInch; }
 
 namespace {
 void SafeDelete(HGDIOBJ obj) {
-  if (obj && WidgetsetInstalled()) DeleteObject(obj);
+  if (obj && GraphicsBackendInstalled()) DeleteObject(obj);
 }
 }  // namespace
 
@@ -322,7 +290,7 @@ TCanvas::TCanvas() : FFont(new TFont), FBrush(new TBrush), FPen(new TPen) {
 }
 
 TCanvas::~TCanvas() {
-  if (FHandle && WidgetsetInstalled()) DeselectHandles();
+  if (FHandle && GraphicsBackendInstalled()) DeselectHandles();
   FFont->OnChange = nullptr;
   FBrush->OnChange = nullptr;
   FPen->OnChange = nullptr;
@@ -645,7 +613,7 @@ class TBitmapCanvas : public TCanvas {
     HDC dc = FDC;
     SetHandle(nullptr);
     FDC = nullptr;
-    if (WidgetsetInstalled()) {
+    if (GraphicsBackendInstalled()) {
       ::SelectObject(dc, FOld);
       DeleteDC(dc);
     }
