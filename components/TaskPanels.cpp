@@ -187,7 +187,7 @@ void TTaskTitle::SetButtonClose(TTaskButton* button) {
 // TTaskPanel
 
 TTaskPanel::TTaskPanel(TComponent* owner)
-    : TCustomPanel(owner), FBuffer(new TBitmap()), FAlive(std::make_shared<bool>(true)) {
+    : TCustomPanel(owner), FAlive(std::make_shared<bool>(true)) {
   // The title's buttons invalidate the panel: it must exist first.
   FTitle = std::make_unique<TTaskTitle>(this);
   TControlStyle style = ControlStyle();
@@ -235,8 +235,11 @@ void TTaskPanel::Paint() {
   const TRect r = ClientRect();
   if (r.Right <= 0 || r.Bottom <= 0) return;
   const int titleHeight = FTitle->Height();
-  if (FBuffer->Width() != r.Right || FBuffer->Height() != r.Bottom) FBuffer->SetSize(r.Right, r.Bottom);
-  TCanvas* c = FBuffer->Canvas();
+  // Made for each paint: a panel repaints seldom, and a kept one would
+  // double the panel's pixels for the whole session.
+  TBitmap buffer;
+  buffer.SetSize(r.Right, r.Bottom);
+  TCanvas* c = buffer.Canvas();
   TRect body = r;
   if (FTitle->Visible() && FStyle == xpWindows) body.Top = r.Top + 8;
 

@@ -176,8 +176,6 @@ class TTaskPanel : public TCustomPanel {
   bool FBusy = false;
   int FExpandedHeight = 41;
   int FGripWidth = 0;
-  // Reused between paints.
-  std::unique_ptr<TBitmap> FBuffer;
   // Cleared by the destructor; an animation step holds a copy.
   std::shared_ptr<bool> FAlive;
 };

@@ -717,7 +717,6 @@ void TCustomSrcEdit::InvalidateLine(int Line) {
 void TCustomSrcEdit::LinesUpdateBegun(TObject*) { IncludeStateFlags(sfLinesChanging); }
 
 void TCustomSrcEdit::LinesUpdated(TObject*) {
-  FlushLoadRun();
   ExcludeStateFlags(sfLinesChanging);
   FlushDeferredRescan();
   if (!HandleAllocated()) {

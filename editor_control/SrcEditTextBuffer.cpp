@@ -1,5 +1,7 @@
 #include "SrcEditTextBuffer.h"
 
+#include "SrcEditLineBreak.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +11,6 @@
 
 #include "platform/CodePage.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -261,31 +260,6 @@ std::size_t RoomAfter(std::size_t len) {
 }
 std::size_t RoomBefore(std::size_t len) { return len < kCheapMove ? 0 : len / 16; }
 
-// The first CR or LF in text[i, n), or n, looking for both at once: each
-// byte is examined once, whatever the style of the breaks (searching for
-// one kind to the end of the text before the other would read a file of CR
-// breaks once per line). `examined` counts the bytes looked at.
-std::size_t FindBreak(const char* text, std::size_t i, std::size_t n, std::size_t& examined) {
-  const std::size_t from = i;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  for (; i + 16 <= n; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    unsigned mask =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-    if (mask) {
-      examined += i + 16 - from;
-      return i + static_cast<std::size_t>(__builtin_ctz(mask));
-    }
-  }
-#endif
-  while (i < n && text[i] != '\r' && text[i] != '\n') ++i;
-  examined += (i < n ? i + 1 : n) - from;
-  return i;
-}
-
-thread_local std::uint64_t gScannedBytes = 0;
-
 // Closes the update bracket also when the work throws.
 class TUpdateBracket {
  public:
@@ -299,8 +273,6 @@ class TUpdateBracket {
 };
 
 }  // namespace
-
-std::uint64_t LoadScannedBytes() { return gScannedBytes; }
 
 std::int64_t TextChars(std::string_view bytes) {
   std::int64_t chars = static_cast<std::int64_t>(bytes.size());
@@ -1381,10 +1353,10 @@ TSrcEditStringList::TLoadedLines TSrcEditStringList::SplitLines(TLineStore* stor
   // A large text: each LF ends one line at least, so their number (and
   // one) is a lower bound of the lines.
   if (n >= kManyRecords) {
-    const std::size_t atLeast = static_cast<std::size_t>(std::count(text, text + n, '\n')) + 1;
+    const std::size_t atLeast = CountLineFeeds(text, n) + 1;
     if (atLeast * sizeof(TRecord) >= kManyRecords) lines.Reserve(atLeast);
   }
-  std::size_t live = 0, examined = 0;
+  std::size_t live = 0;
   std::int64_t lone = 0;
   // (Read before the loop puts a NUL over the break of a long last line.)
   const bool finalBreak = n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n');
@@ -1395,11 +1367,10 @@ TSrcEditStringList::TLoadedLines TSrcEditStringList::SplitLines(TLineStore* stor
       lines.Append();
       sawLF = true;
       ++lone;
-      ++examined;
       ++i;
       continue;
     }
-    std::size_t j = FindBreak(text, i, n, examined);
+    std::size_t j = FindLineBreak(text, i, n);
     std::size_t len = j - i;
     if (len > kMaxLineLength) throw EOutOfMemory();
     TRecord& r = lines.Append();
@@ -1435,7 +1406,6 @@ TSrcEditStringList::TLoadedLines TSrcEditStringList::SplitLines(TLineStore* stor
     if (j == end + 1) ++lone;  // a break of one byte counts two characters
     i = j;
   }
-  gScannedBytes += examined;
   if (finalBreak) lines.Append();
   chars = static_cast<std::int64_t>(n) + lone;
   store->live = live;
@@ -1513,18 +1483,20 @@ void TSrcEditStringList::LoadFromStream(TStream* stream) {
     FLong = std::move(longLines);
     FFreeLong.swap(freeLong);
     if (lines.count > 0) FStore = std::move(store);
+    // The widest line is not known before the reports: a listener that
+    // asks for it at the last one finds it, and it stays known.
+    FLongestLineIndex = -1;
     // Each line is reported as it is added.
     struct TReporting {
-      bool& flag;
-      ~TReporting() { flag = false; }
-    } reporting{FReportingLoad};
-    FReportingLoad = true;
+      int& lines;
+      ~TReporting() { lines = 0; }
+    } reporting{FLoadingLines};
+    FLoadingLines = lines.count;
     for (int k = 0; k < lines.count; ++k) {
       FCount = k + 1;
       if (OnLinesInserted) OnLinesInserted(this, k, 1);
     }
-    FReportingLoad = false;
-    FLongestLineIndex = -1;
+    FLoadingLines = 0;
     CompactStore();
   }
   if (sawCR && !sawLF)

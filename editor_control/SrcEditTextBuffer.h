@@ -165,9 +165,11 @@ class TSrcEditStringList : public TStrings {
   int GetExpandedLen(int index);
   int GetLongestLineLen();
   int LongestLineIndex() const { return FLongestLineIndex; }
-  // True while a load reports its lines, one OnLinesInserted per line at
-  // the end of the list, with nothing else happening to the list between.
-  bool ReportingLoad() const { return FReportingLoad; }
+  // While a load reports its lines (one OnLinesInserted per line, from
+  // the first, with nothing else happening to the list between), the
+  // number of lines it reports; else 0. A listener may take the load as
+  // one insertion of them all at the report of its last line.
+  int LoadingLines() const { return FLoadingLines; }
   TSrcEditLineFlags GetLineFlags(int index) const;
   int TabWidth() const { return FTabWidth; }
   void SetTabWidth(int value);
@@ -234,7 +236,7 @@ class TSrcEditStringList : public TStrings {
   TExpandTabsProc FTabExpander = nullptr;
   int FLongestLineIndex = -1;
   int FTabWidth = 8;
-  bool FReportingLoad = false;
+  int FLoadingLines = 0;
   // Per line, allocated when first needed: objects of the string-list
   // interface, scan states that do not fit a record, widths of lines with
   // tabs.
@@ -248,10 +250,6 @@ class TSrcEditStringList : public TStrings {
   std::unique_ptr<std::vector<TLongLine>> FLong;
   std::vector<std::uint32_t> FFreeLong;
 };
-
-// Bytes the line-break search of this thread's loads has examined so far:
-// a load looks at each byte of its text about once, whatever its breaks.
-std::uint64_t LoadScannedBytes();
 
 // The buffered file writer used for saving.
 class TSrcEditFiler : public TObject {

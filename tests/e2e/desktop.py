@@ -13,8 +13,6 @@ read) and never for a fixed time, so the tests hold on a busy machine;
 nothing is left running, and nothing of the build is changed.
 """
 
-import ctypes
-import ctypes.util
 import os
 import re
 import select
@@ -25,6 +23,8 @@ import tempfile
 import threading
 import time
 import unittest
+
+from xlib import Display
 
 EXECUTABLE = os.environ.get("BQS_EDITOR", "")
 TITLE = " - Brindel Quillet Studio"
@@ -234,139 +234,6 @@ def start_window_manager(server):
     return proc
 
 
-class _XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class _XEvent(ctypes.Union):
-    _fields_ = [("xclient", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-class _XWindowAttributes(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
-                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
-                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
-                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
-                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
-                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
-                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
-
-
-_IS_VIEWABLE = 2
-_X_ERRORS = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-# A window that went away between two questions is an answer, not an error
-# that ends the process.
-_ignore_x_errors = _X_ERRORS(lambda display, event: 0)
-
-
-class XWindows:
-    """Questions about the server's windows on a connection of our own:
-    the input focus, whether a window is on the screen or exists at all,
-    who owns a selection (the clipboard, the screen's window manager or
-    tray)."""
-
-    def __init__(self, display):
-        x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XSetErrorHandler.argtypes = [_X_ERRORS]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int)]
-        x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_XWindowAttributes)]
-        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p),
-                                 ctypes.POINTER(ctypes.c_uint)]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XGetSelectionOwner.restype = ctypes.c_ulong
-        x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                 ctypes.POINTER(_XEvent)]
-        x.XFlush.argtypes = [ctypes.c_void_p]
-        x.XFree.argtypes = [ctypes.c_void_p]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        x.XSetErrorHandler(_ignore_x_errors)
-        self.x = x
-        self.dpy = x.XOpenDisplay(display.encode())
-        if not self.dpy:
-            raise AssertionError("cannot open " + display)
-        self.root = x.XDefaultRootWindow(self.dpy)
-
-    def close(self):
-        self.x.XCloseDisplay(self.dpy)
-
-    def atom(self, name):
-        return self.x.XInternAtom(self.dpy, name.encode(), 0)
-
-    def attributes(self, wid):
-        a = _XWindowAttributes()
-        return a if self.x.XGetWindowAttributes(self.dpy, wid, ctypes.byref(a)) else None
-
-    def exists(self, wid):
-        return self.attributes(wid) is not None
-
-    def viewable(self, wid):
-        a = self.attributes(wid)
-        return a is not None and a.map_state == _IS_VIEWABLE
-
-    def popup(self, wid):
-        """A menu, a drop-down list: a window no window manager places and
-        that never takes the focus."""
-        a = self.attributes(wid)
-        return a is not None and bool(a.override_redirect)
-
-    def parent(self, wid):
-        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
-        children, count = ctypes.c_void_p(), ctypes.c_uint()
-        if not self.x.XQueryTree(self.dpy, wid, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
-                                 ctypes.byref(count)):
-            return 0
-        if children:
-            self.x.XFree(children)
-        return parent.value
-
-    def focus(self):
-        """The window that has the input focus (0 for none, 1 for
-        PointerRoot)."""
-        wid, revert = ctypes.c_ulong(), ctypes.c_int()
-        self.x.XGetInputFocus(self.dpy, ctypes.byref(wid), ctypes.byref(revert))
-        return wid.value
-
-    def within(self, wid, outer):
-        """Whether the window is outer or lies inside it (a window
-        manager's frame holds the window it frames)."""
-        while wid > 1 and wid != self.root:
-            if wid == outer:
-                return True
-            wid = self.parent(wid)
-        return False
-
-    def focus_in(self, wid):
-        """Whether the focus is in the window or in one of its children."""
-        return self.within(self.focus(), wid)
-
-    def selection_owner(self, name):
-        return self.x.XGetSelectionOwner(self.dpy, self.atom(name))
-
-    def clipboard_owner(self):
-        return self.selection_owner("CLIPBOARD")
-
-    def send_delete(self, wid):
-        """What a window manager's close button does: WM_DELETE_WINDOW."""
-        ev = _XEvent()
-        ev.xclient.type = 33  # ClientMessage
-        ev.xclient.window = wid
-        ev.xclient.message_type = self.atom("WM_PROTOCOLS")
-        ev.xclient.format = 32
-        ev.xclient.data[0] = self.atom("WM_DELETE_WINDOW")
-        self.x.XSendEvent(self.dpy, wid, 0, 0, ctypes.byref(ev))
-        self.x.XFlush(self.dpy)
-
-
 class _Clipboard:
     """One xclip holding the desktop clipboard; counts the requests it has
     served, so a paste can wait until the program has read it."""
@@ -412,7 +279,7 @@ class Desktop:
         if wm:
             # It stops with the server.
             start_window_manager(server)
-        self.x = XWindows(server.display)
+        self.x = Display(server.display)
         self.target = None
         self._clipboard = None
         self._clipboards = []
@@ -454,7 +321,7 @@ class Desktop:
         reads it through the X server: the paste waits until it has asked,
         so that nothing changes the clipboard under it."""
         held = self._clipboard
-        ours = held and held.proc.poll() is None and self.x.clipboard_owner() == held.window
+        ours = held and held.proc.poll() is None and self.x.selection_owner("CLIPBOARD") == held.window
         served = held.served if ours else 0
         self.keys(key)
         if ours:
@@ -569,7 +436,7 @@ class Desktop:
         self._clipboards.append(held)
         self._clipboard = held
         wait_for("the clipboard to hold the text", lambda: self.clipboard() == text)
-        held.window = self.x.clipboard_owner()
+        held.window = self.x.selection_owner("CLIPBOARD")
 
     def clipboard(self):
         r = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], env=self.env,

@@ -4,40 +4,12 @@ Lock through the X server, as another program reading the keyboard's
 indicators sees; F10 previews the document in the program's browser
 window; F9 opens the quick-insert palette."""
 
-import ctypes
-import ctypes.util
 import os
 import unittest
 
-from desktop import DesktopTest, lacking, wait_for
+from desktop import DesktopTest, wait_for
 
-XkbUseCoreKbd = 0x100
 CAPS, NUM = 1, 2
-
-
-class Indicators:
-    """The keyboard's indicator bits, read as any X client reads them."""
-
-    def __init__(self, display):
-        x11 = ctypes.util.find_library("X11")
-        if not x11:
-            raise lacking("no libX11")
-        self.x = ctypes.CDLL(x11)
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.x.XkbGetIndicatorState.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.POINTER(ctypes.c_uint)]
-        self.d = self.x.XOpenDisplay(display.encode())
-        if not self.d:
-            raise AssertionError("cannot open " + display)
-
-    def state(self):
-        s = ctypes.c_uint(0)
-        self.x.XkbGetIndicatorState(self.d, XkbUseCoreKbd, ctypes.byref(s))
-        return s.value
-
-    def close(self):
-        self.x.XCloseDisplay(self.d)
 
 
 class StatusTest(DesktopTest):
@@ -62,24 +34,24 @@ class StatusTest(DesktopTest):
 
     def test_n_and_c_toggle_the_keyboards_lock_keys_and_the_panels_follow(self):
         e = self.start()
-        ind = Indicators(self.server.display)
-        self.addCleanup(ind.close)
+        # The indicators as any X client reads them.
+        keyboard = self.desktop.x
         num_panel = 250 + 145 + 130
         # The menu bar and the tool bar stand above the side panel.
         self.panel_top = 53
-        before = ind.state()
+        before = keyboard.indicators()
         wait_for("the Num Lock panel", lambda: self.panel_has_text(e, num_panel) == bool(before & NUM))
         self.desktop.click(*self.side_button(e, 16))
-        wait_for("Num Lock toggled", lambda: (ind.state() ^ before) & NUM)
+        wait_for("Num Lock toggled", lambda: (keyboard.indicators() ^ before) & NUM)
         wait_for("the Num Lock panel to follow", lambda: self.panel_has_text(e, num_panel) != bool(before & NUM))
         self.desktop.click(*self.side_button(e, 41))
-        wait_for("Caps Lock toggled", lambda: (ind.state() ^ before) & CAPS)
+        wait_for("Caps Lock toggled", lambda: (keyboard.indicators() ^ before) & CAPS)
         wait_for("the Caps Lock panel to follow",
                  lambda: self.panel_has_text(e, num_panel + 60) != bool(before & CAPS))
         # Back as it was.
         self.desktop.click(*self.side_button(e, 16))
         self.desktop.click(*self.side_button(e, 41))
-        wait_for("both back", lambda: ind.state() == before)
+        wait_for("both back", lambda: keyboard.indicators() == before)
         self.assertTrue(e.running())
 
     def test_f10_previews_the_document_and_f9_toggles_the_palette(self):

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "platform/CodePage.h"
 #include "platform/GraphicsBackend.h"
@@ -17,6 +20,45 @@ int ScreenPixelsPerInch() {
 namespace {
 void SafeDelete(HGDIOBJ obj) {
   if (obj && GraphicsBackendInstalled()) DeleteObject(obj);
+}
+
+// Fonts of one description share one handle while any of them holds it:
+// the labels and buttons of the windows ask for a few fonts between them,
+// and each handle keeps its character tables. The drawing backend is part
+// of the description, so a handle never outlives the backend that made it.
+struct TSharedFont {
+  HFONT Handle = nullptr;
+  int Users = 0;
+};
+std::mutex gSharedFontsLock;
+std::map<std::string, TSharedFont>& SharedFonts() {
+  static auto* fonts = new std::map<std::string, TSharedFont>;
+  return *fonts;
+}
+
+std::string SharedFontKey(const LOGFONT& lf) {
+  const void* backend = GraphicsBackendInstalled() ? &GraphicsBackend() : nullptr;
+  std::string key(reinterpret_cast<const char*>(&backend), sizeof backend);
+  key.append(reinterpret_cast<const char*>(&lf), sizeof lf);
+  return key;
+}
+
+HFONT AcquireSharedFont(const LOGFONT& lf) {
+  std::lock_guard<std::mutex> hold(gSharedFontsLock);
+  TSharedFont& f = SharedFonts()[SharedFontKey(lf)];
+  if (!f.Handle) f.Handle = CreateFontIndirect(&lf);
+  if (f.Handle) ++f.Users;
+  return f.Handle;
+}
+
+void ReleaseSharedFont(HFONT font, const LOGFONT& lf) {
+  std::lock_guard<std::mutex> hold(gSharedFontsLock);
+  auto& fonts = SharedFonts();
+  auto it = fonts.find(SharedFontKey(lf));
+  if (it == fonts.end() || it->second.Handle != font) return;
+  if (--it->second.Users > 0) return;
+  fonts.erase(it);
+  SafeDelete(font);
 }
 }  // namespace
 
@@ -36,7 +78,7 @@ TFont::TFont() = default;
 TFont::~TFont() { FreeHandle(); }
 
 void TFont::FreeHandle() {
-  SafeDelete(FHandle);
+  if (FHandle) ReleaseSharedFont(FHandle, FHandleLogFont);
   FHandle = nullptr;
 }
 
@@ -121,8 +163,8 @@ LOGFONT TFont::MakeLogFont() const {
 
 HFONT TFont::Handle() {
   if (!FHandle) {
-    LOGFONT lf = MakeLogFont();
-    FHandle = CreateFontIndirect(&lf);
+    FHandleLogFont = MakeLogFont();
+    FHandle = AcquireSharedFont(FHandleLogFont);
   }
   return FHandle;
 }

@@ -15,6 +15,7 @@ TQtPlatform::TQtPlatform(int& argc, char** argv) {
   if (!QApplication::instance()) {
     FOwnApp = std::make_unique<QApplication>(argc, argv);
   }
+  InstallQtMenuBarStyle();
   InstallRussianDialogs();
   QApplication::setQuitOnLastWindowClosed(false);
   FWidgetset = std::make_unique<QtWidgetset>();

@@ -107,8 +107,14 @@ QString FamilyFor(const std::string& requested, int height) {
 
 }  // namespace
 
-QtGdiFont::QtGdiFont(const LOGFONT& lf) : TGdiFont(lf) {
-  std::fill(std::begin(FWidths), std::end(FWidths), -1);
+QtGdiFont::QtGdiFont(const LOGFONT& lf) : TGdiFont(lf) { std::fill(std::begin(FWidths), std::end(FWidths), -1); }
+
+// What Qt makes of the description is found when the font is first drawn
+// or measured: every DC starts with the system font, and most never use it.
+void QtGdiFont::Made() const {
+  if (FMade) return;
+  FMade = true;
+  const LOGFONT& lf = LogFont();
   // Windows and their controls make the same few fonts again and again
   // (the start alone makes some hundred and fifty of five kinds): what Qt
   // makes of a description is found once and kept.
@@ -133,7 +139,7 @@ QtGdiFont::QtGdiFont(const LOGFONT& lf) : TGdiFont(lf) {
   made.emplace(name, TMade{FFont, FMetrics, FSymbolBullet});
 }
 
-void QtGdiFont::Make(const LOGFONT& lf) {
+void QtGdiFont::Make(const LOGFONT& lf) const {
   std::string face(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE));
   FFont.setFamily(FamilyFor(face, lf.lfHeight));
   int pitch = lf.lfPitchAndFamily & 3, family = lf.lfPitchAndFamily & 0xF0;
@@ -194,7 +200,7 @@ void QtGdiFont::Make(const LOGFONT& lf) {
 }
 
 char32_t QtGdiFont::Decode(unsigned char c) const {
-  if (c == 0xB7 && Charset() == SYMBOL_CHARSET) return FSymbolBullet;
+  if (c == 0xB7 && Charset() == SYMBOL_CHARSET) return Made(), FSymbolBullet;
   return DecodeCharsetChar(c, Charset());
 }
 
@@ -202,7 +208,7 @@ QtGdiFont::~QtGdiFont() = default;
 
 int QtGdiFont::CharWidth(unsigned char c) {
   if (FWidths[c] < 0) {
-    QFontMetrics fm(FFont);
+    QFontMetrics fm(Font());
     FWidths[c] = fm.horizontalAdvance(QChar(char16_t(Decode(c))));
   }
   return FWidths[c];
@@ -214,7 +220,7 @@ const QtGdiFont::TGlyph& QtGdiFont::Glyph(unsigned char c) {
   const char32_t u = Decode(c);
   if (u == 0) return FGlyphs[c];
   // Laid out once as Qt draws it, fallback face included.
-  QTextLayout layout(QString(QChar(char16_t(u))), FFont);
+  QTextLayout layout(QString(QChar(char16_t(u))), Font());
   layout.beginLayout();
   layout.createLine();
   layout.endLayout();
@@ -228,7 +234,7 @@ const QtGdiFont::TGlyph& QtGdiFont::Glyph(unsigned char c) {
 }
 
 bool QtGdiFont::CharABC(UINT ch, ABC& abc) {
-  QFontMetrics fm(FFont);
+  QFontMetrics fm(Font());
   QChar c = ch < 256 ? QChar(char16_t(Decode(static_cast<unsigned char>(ch)))) : QChar(char16_t(ch));
   if (!fm.inFontUcs4(c.unicode()) && ch >= 256) return false;
   int adv = ch < 256 ? CharWidth(static_cast<unsigned char>(ch)) : fm.horizontalAdvance(c);

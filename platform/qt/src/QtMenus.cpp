@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <cmath>
@@ -336,6 +338,65 @@ TMenuItem* QtMenuBackend::TrackPopup(TPopupMenu* menu, TPoint screenPos) {
     if (TBasicAction* act = menu->Items()->Items(k)->Action()) act->Update();
   QAction* chosen = qmenu->exec(QPoint(screenPos.X, screenPos.Y));
   return chosen ? view.ItemOf(chosen) : nullptr;
+}
+
+namespace {
+
+// The icon of a menu bar's overflow button, read from the style only when
+// it is first drawn or asked about: every menu bar makes the button at once,
+// and reading the icon loads Qt's image readers, seldom needed otherwise.
+class QtStyleIconOnDemand : public QIconEngine {
+ public:
+  QtStyleIconOnDemand(QStyle* style, QStyle::StandardPixmap which) : FStyle(style), FWhich(which) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return Icon().isNull(); }
+  QString key() const override { return QStringLiteral("QtStyleIconOnDemand"); }
+  QIconEngine* clone() const override { return new QtStyleIconOnDemand(*this); }
+
+ private:
+  const QIcon& Icon() {
+    if (!FRead) {
+      FIcon = FStyle ? FStyle->standardIcon(FWhich) : QIcon();
+      FRead = true;
+    }
+    return FIcon;
+  }
+  QPointer<QStyle> FStyle;
+  QStyle::StandardPixmap FWhich;
+  QIcon FIcon;
+  bool FRead = false;
+};
+
+class QtMenuBarIconsOnDemand : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+      return QIcon(new QtStyleIconOnDemand(baseStyle(), which));
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+};
+
+}  // namespace
+
+void InstallQtMenuBarStyle() {
+  // The program draws its own menu bars in its windows: never the
+  // desktop's global one (asking for it also opens the session bus).
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  QApplication::setStyle(new QtMenuBarIconsOnDemand);
 }
 
 void InstallQtMenuFont() {

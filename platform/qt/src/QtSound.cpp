@@ -21,9 +21,3 @@ bool QtSoundBackend::Play(const std::string& name, const std::string& wave) {
   IQtSoundPlayer* player = Player();
   return player != nullptr && player->Play(name, wave);
 }
-
-QtSoundBackend::TPlayed QtSoundBackend::Played(const std::string& name) const {
-  TPlayed played;
-  if (FPlayer) FPlayer->Played(name, played.File, played.Source, played.Loaded, played.Failed);
-  return played;
-}

@@ -23,8 +23,6 @@ struct TSound {
 class QtSoundEffects : public IQtSoundPlayer {
  public:
   bool Play(const std::string& name, const std::string& wave) override;
-  void Played(const std::string& name, std::string& file, std::string& source, bool& loaded,
-              bool& failed) const override;
 
  private:
   std::map<std::string, std::unique_ptr<TSound>> FSounds;
@@ -47,17 +45,6 @@ bool QtSoundEffects::Play(const std::string& name, const std::string& wave) {
   // A sound still loading starts as soon as it is ready.
   sound->Effect->play();
   return true;
-}
-
-void QtSoundEffects::Played(const std::string& name, std::string& file, std::string& source, bool& loaded,
-                            bool& failed) const {
-  auto it = FSounds.find(name);
-  if (it == FSounds.end() || !it->second) return;
-  const TSound& sound = *it->second;
-  file = sound.File->fileName().toStdString();
-  source = sound.Effect->source().toLocalFile().toStdString();
-  loaded = sound.Effect->status() == QSoundEffect::Ready;
-  failed = sound.Effect->status() == QSoundEffect::Error;
 }
 
 }  // namespace

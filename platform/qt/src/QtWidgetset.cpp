@@ -352,6 +352,11 @@ bool QtWidgetset::Beep(UINT) {
 TBitmap* QtGrabWindow(HWND wnd) {
   if (!wnd || !IsWindow(wnd)) return nullptr;
   auto* b = new TBitmap;
+  // A window keeps no pixels between paints unless it draws outside them.
+  if (!wnd->HasSurface()) {
+    wnd->InvalidateRect(nullptr, true);
+    wnd->UpdateNow();
+  }
   TGdiBitmap* s = wnd->Surface();
   auto* copy = new TGdiBitmap(0, 0);
   copy->CopyFrom(*s);

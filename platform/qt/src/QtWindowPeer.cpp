@@ -154,22 +154,6 @@ QtWindowPeer::QtWindowPeer(QtWidgetset& ws, TWinControl* control, const TCreateP
   FClient->installEventFilter(FFilter);
   ws.RegisterWidget(FOuter, this);
   ws.RegisterWidget(FClient, this);
-  for (int i = 0; i < 2; ++i) {
-    auto* sb = new QScrollBar(i == 1 ? Qt::Vertical : Qt::Horizontal, outer);
-    sb->hide();
-    sb->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(sb, &QAbstractSlider::actionTriggered, sb,
-                     [this, i](int action) { GuardEvent([&] { ScrollBarAction(i, action); }); });
-    QObject::connect(sb, &QAbstractSlider::sliderReleased, sb,
-                     [this, i] { GuardEvent([&] { ScrollBarReleased(i); }); });
-    FBars[i] = sb;
-  }
-  FCorner = new QWidget(outer);
-  FCorner->setAutoFillBackground(true);
-  QPalette pal = FCorner->palette();
-  pal.setColor(QPalette::Window, ColorToQColor(GetSysColor(COLOR_BTNFACE)));
-  FCorner->setPalette(pal);
-  FCorner->hide();
   if (!params.Caption.empty() && !parent) outer->setWindowTitle(AnsiToQString(params.Caption));
   if (FNative) FClient->setEnabled(Enabled());
   GeometryChanged();
@@ -273,18 +257,54 @@ void QtWindowPeer::LayoutChildren() {
   bool v = !FNative && ScrollBar(SB_VERT).Visible, h = !FNative && ScrollBar(SB_HORZ).Visible;
   FLaidOutVisible[0] = h;
   FLaidOutVisible[1] = v;
-  if (FBars[1]) {
-    FBars[1]->setGeometry(m.Left + cs.cx, m.Top, sw, cs.cy);
-    FBars[1]->setVisible(v);
+  if (QScrollBar* bar = v ? Bar(1) : FBars[1]) {
+    bar->setGeometry(m.Left + cs.cx, m.Top, sw, cs.cy);
+    bar->setVisible(v);
   }
-  if (FBars[0]) {
-    FBars[0]->setGeometry(m.Left, m.Top + cs.cy, cs.cx, sh);
-    FBars[0]->setVisible(h);
+  if (QScrollBar* bar = h ? Bar(0) : FBars[0]) {
+    bar->setGeometry(m.Left, m.Top + cs.cy, cs.cx, sh);
+    bar->setVisible(h);
+  }
+  if (v && h && !FCorner) {
+    FCorner = new QWidget(FOuter);
+    FCorner->setAutoFillBackground(true);
+    QPalette pal = FCorner->palette();
+    pal.setColor(QPalette::Window, ColorToQColor(GetSysColor(COLOR_BTNFACE)));
+    FCorner->setPalette(pal);
   }
   if (FCorner) {
     FCorner->setGeometry(m.Left + cs.cx, m.Top + cs.cy, sw, sh);
     FCorner->setVisible(v && h);
   }
+}
+
+// Most windows never show a bar (a utility window, a button): a bar's
+// widget is made when it first shows, with the state the window gave it.
+QScrollBar* QtWindowPeer::Bar(int i) {
+  if (FBars[i] || !FOuter) return FBars[i];
+  auto* sb = new QScrollBar(i == 1 ? Qt::Vertical : Qt::Horizontal, FOuter);
+  sb->hide();
+  sb->setFocusPolicy(Qt::NoFocus);
+  QObject::connect(sb, &QAbstractSlider::actionTriggered, sb,
+                   [this, i](int action) { GuardEvent([&] { ScrollBarAction(i, action); }); });
+  QObject::connect(sb, &QAbstractSlider::sliderReleased, sb, [this, i] { GuardEvent([&] { ScrollBarReleased(i); }); });
+  FBars[i] = sb;
+  ShowBarState(i);
+  return sb;
+}
+
+void QtWindowPeer::ShowBarState(int i) {
+  QScrollBar* sb = FBars[i];
+  const TScrollBarState& st = ScrollBar(i == 1 ? SB_VERT : SB_HORZ);
+  const bool updating = FUpdatingBars;
+  FUpdatingBars = true;
+  int maxPos = st.Max - std::max(int(st.Page) - 1, 0);
+  sb->setRange(st.Min, std::max(st.Min, maxPos));
+  sb->setPageStep(std::max(1, int(st.Page)));
+  sb->setSingleStep(1);
+  if (!sb->isSliderDown()) sb->setValue(st.Pos);
+  sb->setEnabled(st.Disabled != ESB_DISABLE_BOTH);
+  FUpdatingBars = updating;
 }
 
 void QtWindowPeer::VisibilityChanged() {
@@ -333,19 +353,8 @@ void QtWindowPeer::ScrollBarsChanged() {
   FShownBars[1] = vert;
   FBarsShown = true;
   ++FScrollBarUpdates;
-  FUpdatingBars = true;
-  for (int i = 0; i < 2; ++i) {
-    QScrollBar* sb = FBars[i];
-    if (!sb) continue;
-    const TScrollBarState& st = ScrollBar(i == 1 ? SB_VERT : SB_HORZ);
-    int maxPos = st.Max - std::max(int(st.Page) - 1, 0);
-    sb->setRange(st.Min, std::max(st.Min, maxPos));
-    sb->setPageStep(std::max(1, int(st.Page)));
-    sb->setSingleStep(1);
-    if (!sb->isSliderDown()) sb->setValue(st.Pos);
-    sb->setEnabled(st.Disabled != ESB_DISABLE_BOTH);
-  }
-  FUpdatingBars = false;
+  for (int i = 0; i < 2; ++i)
+    if (FBars[i]) ShowBarState(i);
   if (FLaidOutVisible[0] != (!FNative && horz.Visible) || FLaidOutVisible[1] != (!FNative && vert.Visible))
     LayoutChildren();
 }
@@ -421,7 +430,7 @@ void QtWindowPeer::RegionChanged() {
 }
 
 void QtWindowPeer::PaintRequested(const TRect& r) {
-  if (FClient && !FNative) FClient->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+  if (FClient && !FNative && !FMarking) FClient->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void QtWindowPeer::SurfaceChanged(const TRect& r) {
@@ -433,9 +442,17 @@ void QtWindowPeer::SurfaceChanged(const TRect& r) {
   FClient->update(changed);
 }
 
-HDC QtWindowPeer::CreateWindowDC() { return new QtDC(TDeviceContext::TKind::Window, Surface()); }
+HDC QtWindowPeer::CreateWindowDC(TGdiBitmap* surface) { return new QtDC(TDeviceContext::TKind::Window, surface); }
 
 void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
+  if (!HasSurface()) {
+    // No pixels kept (the window was hidden, or its children covered it):
+    // the window paints what Qt shows now.
+    const TRect shown(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    FMarking = true;
+    InvalidateRect(&shown, true);
+    FMarking = false;
+  }
   if (NeedsPaint()) {
     const QRect outer = std::exchange(FPainting, r);
     // The peer may go while it paints: nothing of it is touched then.
@@ -450,8 +467,10 @@ void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
     FPainting = outer;
   }
   if (!FQws.IsWindow(this)) return;
-  QImage img = BitmapImage(Surface());
+  // A window its children cover has no surface: nothing of it shows.
+  QImage img = HasSurface() ? BitmapImage(Surface()) : QImage();
   if (!img.isNull()) p.drawImage(r.topLeft(), img, r);
+  ReleasePaintedSurface();
   const TCaretState& c = FQws.Caret();
   if (c.Owner == this && c.Visible() && FQws.CaretPhase()) {
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -460,13 +479,23 @@ void QtWindowPeer::PaintClient(QPainter& p, const QRect& r) {
   }
 }
 
+TRect QtWindowPeer::OpaqueBounds() const {
+  // A native Qt control may leave its parent showing through.
+  if (FNative) return TRect();
+  // PaintFrame draws every pixel of these frames, and the scroll bars and
+  // their corner fill theirs.
+  if (!TopLevel() && !(Style() & (WS_THICKFRAME | WS_DLGFRAME))) return Bounds();
+  return TWindowPeer::OpaqueBounds();
+}
+
 void QtWindowPeer::PaintFrame(QPainter& p) {
   if (TopLevel()) return;
   QRect all(0, 0, FOuter->width(), FOuter->height());
   DWORD st = Style(), ex = ExStyle();
   int inset = 0;
   auto frame = [&](COLORREF tl, COLORREF br) {
-    QRect r = all.adjusted(inset, inset, -inset - 1, -inset - 1);
+    // The ring's own pixels: right() and bottom() are the last column and row.
+    QRect r = all.adjusted(inset, inset, -inset, -inset);
     p.setPen(ColorToQColor(tl));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());

@@ -338,7 +338,9 @@ FakePeer::FakePeer(FakeWidgetset& ws, TWinControl* control, const TCreateParams&
 
 FakePeer::~FakePeer() = default;
 
-HDC FakePeer::CreateWindowDC() { return new FakeDC(FFake, TDeviceContext::TKind::Window, Surface(), this, &FGlyphs); }
+HDC FakePeer::CreateWindowDC(TGdiBitmap* surface) {
+  return new FakeDC(FFake, TDeviceContext::TKind::Window, surface, this, &FGlyphs);
+}
 
 COLORREF FakePeer::Pixel(int x, int y) { return Surface()->Pixel(x, y); }
 

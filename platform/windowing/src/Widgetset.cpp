@@ -308,7 +308,20 @@ void TWindowPeer::SetVisible(bool visible) {
     FStyle &= ~WS_VISIBLE;
   VisibilityChanged();
   Send(WM_SHOWWINDOW, visible ? 1 : 0, 0);
-  if (visible) InvalidateRect(nullptr, true);
+  if (visible)
+    InvalidateRect(nullptr, true);
+  else
+    ReleaseSurfaces();
+}
+
+void TWindowPeer::ReleasePaintedSurface() {
+  // The caret's window repaints with every key: it keeps its pixels.
+  if (!FKeepsSurface && FDCs.empty() && FWidgetset.Caret().Owner != this) FSurface.reset();
+}
+
+void TWindowPeer::ReleaseSurfaces() {
+  if (FDCs.empty()) FSurface.reset();
+  for (HWND c : FChildren) c->ReleaseSurfaces();
 }
 
 bool TWindowPeer::Showing() const {
@@ -375,13 +388,30 @@ void TWindowPeer::UpdateNow() {
   if (!FPaintBegun && !FDestroying) ValidateRect(nullptr);
 }
 
-HDC TWindowPeer::CreateWindowDC() { return new TRasterDC(TDeviceContext::TKind::Window, Surface()); }
+HDC TWindowPeer::CreateWindowDC(TGdiBitmap* surface) { return new TRasterDC(TDeviceContext::TKind::Window, surface); }
+
+std::vector<TRect> TWindowPeer::UncoveredByChildren(const std::vector<TRect>& region) const {
+  std::vector<TRect> rest = region;
+  for (HWND c : FChildren) {
+    if (rest.empty()) break;
+    if (!c->Visible() || c->HasWindowRegion() || (c->ExStyle() & WS_EX_TRANSPARENT)) continue;
+    const TRect o = c->OpaqueBounds();
+    if (!IsRectEmpty(o)) rest = RegionOps::Subtract(rest, {o});
+  }
+  return rest;
+}
+
+TRect TWindowPeer::OpaqueBounds() const {
+  const TRect b = Bounds(), m = NonClientMargins();
+  return TRect(b.Left + m.Left, b.Top + m.Top, b.Right - m.Right, b.Bottom - m.Bottom);
+}
 
 TGdiBitmap* TWindowPeer::Surface() {
   if (!FSurface) {
+    // Grown from nothing: filled once, white.
     TSize s = ClientSize();
-    FSurface = std::make_unique<TGdiBitmap>(s.cx, s.cy);
-    std::fill(FSurface->Bits(), FSurface->Bits() + size_t(s.cx) * size_t(s.cy), 0xFFFFFFFFu);
+    FSurface = std::make_unique<TGdiBitmap>(0, 0);
+    FSurface->Resize(s.cx, s.cy);
   }
   return FSurface.get();
 }
@@ -400,9 +430,13 @@ HDC TWindowPeer::BeginPaint(PAINTSTRUCT& ps) {
   FUpdate.clear();
   FEraseNeeded = false;
   FInPaint = true;
-  HDC dc = CreateWindowDC();
+  // What the children cover never shows: a window they wholly cover (a form
+  // filled by its controls) paints on nothing and keeps no client-sized
+  // bitmap for it.
+  const bool hidden = !FSurface && UncoveredByChildren(region).empty();
+  HDC dc = CreateWindowDC(hidden ? nullptr : Surface());
   FDCs.push_back(dc);
-  dc->SetVisibleRegion(region);
+  dc->SetVisibleRegion(hidden ? std::vector<TRect>() : region);
   ps.hdc = dc;
   ps.fErase = false;
   if (erase) ps.fErase = Send(WM_ERASEBKGND, WPARAM(dc), 0) == 0;
@@ -422,7 +456,16 @@ void TWindowPeer::EndPaint(const PAINTSTRUCT& ps) {
 }
 
 HDC TWindowPeer::GetDC() {
-  HDC dc = CreateWindowDC();
+  if (!FKeepsSurface) {
+    FKeepsSurface = true;
+    // Its pixels went after the last paint: they come back before anything
+    // draws over them.
+    if (!FSurface && Showing() && !FInPaint) {
+      InvalidateRect(nullptr, true);
+      UpdateNow();
+    }
+  }
+  HDC dc = CreateWindowDC(Surface());
   FDCs.push_back(dc);
   return dc;
 }
@@ -444,6 +487,7 @@ bool TWindowPeer::OwnsDC(HDC dc) const { return std::find(FDCs.begin(), FDCs.end
 
 int TWindowPeer::Scroll(int dx, int dy, const TRect* scroll, const TRect* clip, std::vector<TRect>* uncovered,
                         UINT flags) {
+  FKeepsSurface = true;
   TRect client = ClientRect();
   TRect area = client, c = client;
   if (scroll && !IntersectRect(area, *scroll, client)) area = TRect();

@@ -86,6 +86,21 @@ TEST_F(LazyScanTest, ASmallTextIsScannedAtOnce) {
   ExpectFullScanStates();
 }
 
+// A load inside an update of the caller's, with lines inserted and deleted
+// after it before the update ends: the control has taken the loaded lines
+// in before the changes after them.
+TEST_F(LazyScanTest, ALoadInsideAnUpdateIsTakenInBeforeTheChangesAfterIt) {
+  Edit->Lines()->BeginUpdate();
+  Load(LazyText(1000));
+  Edit->Lines()->Insert(3, "<!-- opened");
+  Edit->Lines()->Delete(10);
+  Edit->Lines()->Add("<p");
+  Edit->Lines()->EndUpdate();
+  EXPECT_EQ(Edit->Lines()->Count(), 1002);
+  EXPECT_FALSE(Edit->ScanPending());
+  ExpectFullScanStates();
+}
+
 // The editor loads a file named on its command line before its window
 // exists; the idle scan must still run once the control has its window,
 // or the first jump to the end scans every line at once.

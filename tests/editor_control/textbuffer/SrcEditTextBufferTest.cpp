@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "SrcEditLineBreak.h"
 #include "SrcEditTextBuffer.h"
 #include "TempDir.h"
 #include "platform/CodePage.h"
@@ -138,10 +142,8 @@ TEST(SrcEditTextBuffer, LoadingRecognisesEveryBreakStyle) {
 }
 
 // Texts of about a megabyte, short and long lines, in every break style and
-// mixture: the lines come back, and the break search looks at each byte
-// a few times at most (a search that runs on to the end of the text for one kind of
-// break before looking for the other looks at it once per line).
-TEST(SrcEditTextBuffer, EveryBreakStyleLoadsInOnePass) {
+// mixture: the lines come back.
+TEST(SrcEditTextBuffer, EveryBreakStyleLoads) {
   const struct {
     std::vector<const char*> breaks;  // used in turn
     TSrcEditFileFormat format;
@@ -169,17 +171,61 @@ TEST(SrcEditTextBuffer, EveryBreakStyleLoadsInOnePass) {
       }
       lines.push_back("");
       TSrcEditStringList list;
-      const std::uint64_t before = LoadScannedBytes();
       LoadBytes(list, bytes);
-      const std::uint64_t examined = LoadScannedBytes() - before;
       const std::string what = Format("%s%s", c.breaks.size() == 1 ? c.breaks[0] : "mixed", longLines ? " long" : "");
       EXPECT_TRUE(Lines(list) == lines) << what;
       EXPECT_EQ(list.FileFormat(), c.format) << what;
-      EXPECT_LE(examined, 3 * bytes.size() + 32 * lines.size()) << what;
       if (c.breaks.size() == 1) {
         EXPECT_TRUE(Saved(list) == bytes) << what;
       }
     }
+  }
+}
+
+// The break search a load runs from each line's start reads nothing past
+// the 16 bytes that hold the first break, so a load reads each byte about
+// once. Here those bytes end a readable page: a search that ran on to the
+// end of the text for one kind of break before looking for the other (and
+// so read a file of CR breaks once per line) would read the page after
+// them, which cannot be read.
+TEST(SrcEditTextBuffer, BreakSearchStopsAtTheFirstBreak) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* map = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  char* block = static_cast<char*>(map);
+  ASSERT_EQ(mprotect(block + page, page, PROT_NONE), 0);
+  EXPECT_EXIT(
+      {
+        for (const char brk : {'\r', '\n'}) {
+          for (std::size_t at = 0; at < 100; ++at) {
+            char* text = block + page - at - 16;
+            std::memset(text, 'x', at + 16);
+            text[at] = brk;
+            if (FindLineBreak(text, 0, at + 16 + page) != at) std::_Exit(1);
+          }
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  munmap(map, 2 * page);
+}
+
+// The LF count that sizes a large load's line array: every LF once, in
+// the tail that is no whole block of 16, across blocks and past the 255
+// blocks a byte counter takes (a text of only LFs fills every counter).
+TEST(SrcEditTextBuffer, CountLineFeedsCountsEveryLineFeed) {
+  const struct {
+    std::size_t size;
+    std::size_t every;  // an LF at each multiple of this; 1 is all LFs
+  } cases[] = {{0, 1}, {15, 1}, {16, 1}, {17, 3}, {255 * 16, 1}, {255 * 16 + 1, 1}, {256 * 16, 1}, {10000, 1},
+               {10000, 7}, {4096 * 17 + 5, 42}};
+  for (const auto& c : cases) {
+    std::string text(c.size, 'x');
+    std::size_t expected = 0;
+    for (std::size_t i = 0; i < c.size; i += c.every) text[i] = '\n', ++expected;
+    EXPECT_EQ(CountLineFeeds(text.data(), text.size()), expected) << c.size << " bytes, every " << c.every;
+    EXPECT_EQ(CountLineFeeds(text.data() + 1, text.size() - (c.size ? 1 : 0)),
+              expected - (c.size ? 1 : 0)) << c.size << " bytes from the second, every " << c.every;
   }
 }
 

@@ -50,6 +50,33 @@ TEST_F(GraphicsTest, FontSizeHeightAndLogicalFont) {
   EXPECT_EQ(h.Pitch(), fpFixed);
 }
 
+// Fonts of one description share one handle; the last one to let it go
+// deletes it, and a changed font gets its own.
+TEST_F(GraphicsTest, FontsOfOneDescriptionShareAHandle) {
+  const int before = TGdiObject::LiveCount();
+  {
+    TFont a, b;
+    b.SetName(a.Name());
+    ASSERT_NE(a.Handle(), nullptr);
+    EXPECT_EQ(a.Handle(), b.Handle());
+    EXPECT_EQ(TGdiObject::LiveCount(), before + 1);
+    b.SetStyle({fsBold});
+    EXPECT_NE(a.Handle(), b.Handle());
+    LOGFONT lf;
+    ASSERT_EQ(GetObject(a.Handle(), sizeof lf, &lf), 60);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    {
+      TFont c;
+      c.SetStyle({fsBold});
+      EXPECT_EQ(c.Handle(), b.Handle());
+    }
+    // c has gone: b's handle still describes a bold font.
+    ASSERT_EQ(GetObject(b.Handle(), sizeof lf, &lf), 60);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  }
+  EXPECT_EQ(TGdiObject::LiveCount(), before);
+}
+
 TEST_F(GraphicsTest, CanvasSelectsItsObjects) {
   TBitmap b(30, 20);
   TCanvas* c = b.Canvas();

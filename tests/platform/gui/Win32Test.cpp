@@ -75,6 +75,43 @@ TEST_F(Win32Test, InvalidationCollectsAndPaintValidates) {
   EXPECT_EQ(r.Count(WM_ERASEBKGND), 1);
 }
 
+// A window its children hide paints on nothing and keeps no client-sized
+// bitmap (a form its controls fill); once a part shows, it paints there. A
+// hidden window keeps none either.
+TEST_F(Win32Test, SurfacesAreKeptOnlyForPixelsThatShow) {
+  TRecorder parent(100, 60);
+  TCreateParams p;
+  p.Style = WS_CHILD | WS_VISIBLE;
+  p.Width = 100;
+  p.Height = 60;
+  p.WndParent = parent.Wnd;
+  HWND child = Widgetset().CreateWindowPeer(nullptr, p);
+  ws->ProcessMessages();
+  const int painted = parent.Count(WM_PAINT);
+  InvalidateRect(parent.Wnd, nullptr, true);
+  UpdateWindow(parent.Wnd);
+  EXPECT_EQ(parent.Count(WM_PAINT), painted + 1);
+  EXPECT_FALSE(parent.Wnd->HasSurface());
+  EXPECT_FALSE(parent.Wnd->NeedsPaint());
+  MoveWindow(child, 0, 0, 60, 60, true);
+  InvalidateRect(parent.Wnd, nullptr, true);
+  UpdateWindow(parent.Wnd);
+  EXPECT_EQ(parent.Count(WM_PAINT), painted + 2);
+  EXPECT_TRUE(parent.Wnd->HasSurface());
+  HDC dc = GetDC(child);
+  ReleaseDC(child, dc);
+  EXPECT_TRUE(child->HasSurface());
+  // Hidden, neither keeps pixels; shown again, the window paints anew.
+  ShowWindow(parent.Wnd, SW_HIDE);
+  EXPECT_FALSE(parent.Wnd->HasSurface());
+  EXPECT_FALSE(child->HasSurface());
+  ShowWindow(parent.Wnd, SW_SHOW);
+  UpdateWindow(parent.Wnd);
+  EXPECT_EQ(parent.Count(WM_PAINT), painted + 3);
+  EXPECT_TRUE(parent.Wnd->HasSurface());
+  DestroyWindow(child);
+}
+
 TEST_F(Win32Test, ScrollWindowMovesPixelsAndInvalidatesTheGap) {
   TRecorder r(50, 50);
   ws->ProcessMessages();

@@ -6,12 +6,17 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "QtTestEnv.h"
 #include "platform/CodePage.h"
@@ -92,15 +97,60 @@ TEST_F(QtServicesTest, ProgramCursorsBecomePixmapCursorsWithTheirHotSpot) {
   EXPECT_EQ(Peer()->Client()->cursor().shape(), Qt::ArrowCursor);
 }
 
-// Runs the event loop until the effect of a resource has loaded or failed.
-QtSoundBackend::TPlayed Settled(const QtSoundBackend& sound, const std::string& name) {
-  QDeadlineTimer deadline(30000);
-  QtSoundBackend::TPlayed p = sound.Played(name);
-  while (!p.Loaded && !p.Failed && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    p = sound.Played(name);
+// The sound module's copies of wave bytes go to the temporary folder
+// (QDir::tempPath(), which follows TMPDIR): a fresh one while the test
+// runs, watched for the copies the sound effects open and read.
+class TSoundFolder {
+ public:
+  TSoundFolder() : FOldTmp(qgetenv("TMPDIR")) {
+    qputenv("TMPDIR", FDir.path().toLocal8Bit());
+    FWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (FWatch >= 0) inotify_add_watch(FWatch, FDir.path().toLocal8Bit().constData(), IN_CLOSE_NOWRITE);
   }
-  return p;
+  ~TSoundFolder() {
+    if (FWatch >= 0) close(FWatch);
+    qputenv("TMPDIR", FOldTmp);
+  }
+  bool Watching() const { return FDir.isValid() && FWatch >= 0; }
+  // The files in the folder, by name.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const QString& name : QDir(FDir.path()).entryList(QDir::Files, QDir::Name)) names.push_back(name.toStdString());
+    return names;
+  }
+  std::string Path(const std::string& name) const { return (FDir.path() + "/" + QString::fromStdString(name)).toStdString(); }
+  // Runs the event loop until a file of the folder has been opened for
+  // reading and closed (by whoever reads it: only the sound effects do
+  // while the test waits).
+  bool WaitRead(const std::string& name) {
+    QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+      alignas(inotify_event) char buffer[4096];
+      const ssize_t n = read(FWatch, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (e->len > 0 && name == e->name) return true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return false;
+  }
+
+ private:
+  QTemporaryDir FDir;
+  QByteArray FOldTmp;
+  int FWatch = -1;
+};
+
+// Runs the event loop until Play reports the sound failed.
+bool PlayFails(QtSoundBackend& sound, const std::string& name, const std::string& wave) {
+  QDeadlineTimer deadline(30000);
+  while (sound.Play(name, wave)) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return true;
 }
 
 std::string FileBytes(const std::string& path) {
@@ -109,26 +159,30 @@ std::string FileBytes(const std::string& path) {
 }
 
 TEST_F(QtServicesTest, SoundsReachTheSoundEffectAndAFailureIsReported) {
+  TSoundFolder folder;
+  ASSERT_TRUE(folder.Watching());
   QtSoundBackend sound;
   std::vector<int16_t> samples(2205, 3000);
   const std::string wave = MakeWave16Mono(22050, samples.data(), samples.size());
-  // The wave's bytes go to a file the effect plays, and the effect decodes
-  // them whether or not there is a device to hear them on.
+  // The wave's bytes go to a file the effect reads, whether or not there
+  // is a device to hear them on.
   ASSERT_TRUE(sound.Play("TEST_CHIME", wave));
-  QtSoundBackend::TPlayed chime = Settled(sound, "TEST_CHIME");
-  EXPECT_FALSE(chime.File.empty());
-  EXPECT_EQ(chime.Source, chime.File);
-  EXPECT_EQ(FileBytes(chime.File), wave);
-  EXPECT_TRUE(chime.Loaded);
+  const std::vector<std::string> chime = folder.Files();
+  ASSERT_EQ(chime.size(), 1u);
+  EXPECT_TRUE(folder.WaitRead(chime[0]));
+  EXPECT_EQ(FileBytes(folder.Path(chime[0])), wave);
   // Played again: the same copy, not another.
   EXPECT_TRUE(sound.Play("TEST_CHIME", wave));
-  EXPECT_EQ(sound.Played("TEST_CHIME").File, chime.File);
+  EXPECT_EQ(folder.Files(), chime);
   // Bytes that are no wave: the effect fails, and Play says so.
   const std::string junk(256, 'x');
   sound.Play("TEST_JUNK", junk);
-  EXPECT_TRUE(Settled(sound, "TEST_JUNK").Failed);
-  EXPECT_FALSE(sound.Play("TEST_JUNK", junk));
-  EXPECT_EQ(sound.Played("TEST_NEVER").File, "");
+  EXPECT_TRUE(PlayFails(sound, "TEST_JUNK", junk));
+  // The effects decode one after the other: once the junk has failed, the
+  // chime, read before it, has loaded.
+  EXPECT_TRUE(sound.Play("TEST_CHIME", wave));
+  // A copy for each sound played, none for another.
+  EXPECT_EQ(folder.Files().size(), 2u);
 }
 
 // Font lists name families alone, each once, whatever foundries make them:

@@ -335,6 +335,29 @@ TEST_F(QtPeerTest, PaintsIntoTheWindowAndShowsIt) {
   EXPECT_EQ(peer->Outer()->geometry(), QRect(5, 5, 100, 80));
 }
 
+// A window that draws only when asked to paint keeps no pixels once Qt
+// shows them; one drawn on outside paints keeps them until it is hidden.
+// Either paints what Qt shows afresh.
+TEST_F(QtPeerTest, AWindowKeepsPixelsOnlyWhileItNeedsThem) {
+  auto* peer = static_cast<QtWindowPeer*>(ctl->Handle());
+  QtGrabWidget(ctl->Handle());
+  EXPECT_FALSE(peer->HasSurface());
+  HDC dc = GetDC(ctl->Handle());
+  ReleaseDC(ctl->Handle(), dc);
+  ws->ProcessMessages();
+  EXPECT_TRUE(peer->HasSurface());
+  EXPECT_EQ(QtGrabWidget(ctl->Handle()).pixelColor(99, 79), QColor(Qt::yellow));
+  form->SetVisible(false);
+  ws->ProcessMessages();
+  EXPECT_FALSE(peer->HasSurface());
+  form->SetVisible(true);
+  ws->ProcessMessages();
+  QImage img = QtGrabWidget(ctl->Handle());
+  ASSERT_FALSE(img.isNull());
+  EXPECT_EQ(img.pixelColor(50, 40), QColor(Qt::yellow));
+  EXPECT_EQ(img.pixelColor(99, 79), QColor(Qt::yellow));
+}
+
 TEST_F(QtPeerTest, KeysAndCharactersFromQtEvents) {
   ctl->SetFocus();
   ctl->Got.clear();

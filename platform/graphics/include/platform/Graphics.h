@@ -136,6 +136,8 @@ class TFont : public TGraphicsObject {
   TFontPitch FPitch = fpDefault;
   int FPixelsPerInch = DefaultPixelsPerInch;
   HFONT FHandle = nullptr;
+  // The description the handle was made from (fonts share handles).
+  LOGFONT FHandleLogFont{};
 };
 
 // ---- brushes and pens ----

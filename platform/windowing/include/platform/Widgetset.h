@@ -168,9 +168,19 @@ class TWindowPeer {
   // SW_INVALIDATE semantics, the moved part of the update region).
   virtual int Scroll(int dx, int dy, const TRect* scroll, const TRect* clip, std::vector<TRect>* uncovered, UINT flags);
   // The backing bitmap (client size) window DCs draw into; created on
-  // demand.
+  // demand. A window whose update lies wholly under its children's clients
+  // paints on no surface (none is made for a form its controls fill).
   TGdiBitmap* Surface();
   bool HasSurface() const { return FSurface != nullptr; }
+  // Once Qt has shown them: a window that draws only when asked to paint
+  // (never through GetDC or a scroll) and has no caret keeps no pixels
+  // between paints, as it can paint any part again.
+  void ReleasePaintedSurface();
+  // The part of the window (parent's client coordinates) whose every pixel
+  // is the window's own paint, hiding the parent's: the client by default;
+  // a backend adds the frame it draws, or has none for a see-through
+  // native control.
+  virtual TRect OpaqueBounds() const;
 
   // -- scroll bars (SB_HORZ, SB_VERT) --
   struct TScrollBarState {
@@ -267,10 +277,17 @@ class TWindowPeer {
   // Pixels of the surface changed (ReleaseDC, EndPaint, Scroll); the
   // backend shows them.
   virtual void SurfaceChanged(const TRect& r) {}
-  // A window DC on the surface; the backend supplies its DC class.
-  virtual HDC CreateWindowDC();
+  // A window DC on `surface` (null: drawing on nothing); the backend
+  // supplies its DC class.
+  virtual HDC CreateWindowDC(TGdiBitmap* surface);
+  // The part of `region` (client coordinates) no child's client hides.
+  std::vector<TRect> UncoveredByChildren(const std::vector<TRect>& region) const;
   // Resizes the surface to the client size; the new area is white.
   void SyncSurfaceSize();
+  // Lets go of the surfaces of this window and of its children (those no
+  // DC draws on): a hidden window's pixels never show, and its next paint
+  // makes them again.
+  void ReleaseSurfaces();
   // After a non-client change (scroll bar shown or hidden, style): sends
   // WM_SIZE when the client size changed.
   void ClientSizeMayHaveChanged(TSize before);
@@ -305,6 +322,8 @@ class TWindowPeer {
   bool FPaintBegun = false;
   std::vector<HDC> FDCs;
   std::unique_ptr<TGdiBitmap> FSurface;
+  // Drawn on outside paints (GetDC, Scroll): its pixels are kept.
+  bool FKeepsSurface = false;
   TScrollBarState FBars[2];
   bool FAcceptFiles = false;
   TFileDropReceiver FFileDropReceiver;

@@ -102,17 +102,6 @@ class QtSoundBackend : public ISoundBackend {
   ~QtSoundBackend() override;
   bool Play(const std::string& name, const std::string& wave) override;
 
-  // What Play handed the sound effect for a resource (all empty for one
-  // never played): the temporary copy of its bytes, the file the effect
-  // plays, and whether the effect has loaded it or failed to.
-  struct TPlayed {
-    std::string File;
-    std::string Source;
-    bool Loaded = false;
-    bool Failed = false;
-  };
-  TPlayed Played(const std::string& name) const;
-
  private:
   IQtSoundPlayer* Player();
   std::unique_ptr<IQtSoundPlayer> FPlayer;
@@ -136,6 +125,8 @@ class QtNotifyIconBackend : public INotifyIconBackend {
 
 // The system's menu font from Qt's menus, for the toolkit's menu painters.
 void InstallQtMenuFont();
+// The application's style as the menu bars want it, before any window.
+void InstallQtMenuBarStyle();
 
 // The menu bar a form's window shows (null without a main menu).
 QMenuBar* QtFormMenuBar(HWND formWindow);

@@ -13,7 +13,4 @@ class IQtSoundPlayer {
  public:
   virtual ~IQtSoundPlayer() = default;
   virtual bool Play(const std::string& name, const std::string& wave) = 0;
-  // As QtSoundBackend::TPlayed.
-  virtual void Played(const std::string& name, std::string& file, std::string& source, bool& loaded,
-                      bool& failed) const = 0;
 };

@@ -112,9 +112,9 @@ class QtGdiFont : public TGdiFont {
  public:
   explicit QtGdiFont(const LOGFONT& lf);
   ~QtGdiFont() override;
-  const QFont& Font() const { return FFont; }
+  const QFont& Font() const { return Made(), FFont; }
   int Charset() const { return LogFont().lfCharSet; }
-  const TEXTMETRIC& Metrics() const { return FMetrics; }
+  const TEXTMETRIC& Metrics() const { return Made(), FMetrics; }
   int CharWidth(unsigned char c);
   bool CharABC(UINT ch, ABC& abc);
   // The character a byte stands for in this font's character set.
@@ -130,16 +130,18 @@ class QtGdiFont : public TGdiFont {
   const QRawFont& Face(int face) const { return FFaces[size_t(face)]; }
 
  private:
-  // The Qt font and the metrics of the description.
-  void Make(const LOGFONT& lf);
+  // The Qt font and the metrics of the description, once.
+  void Made() const;
+  void Make(const LOGFONT& lf) const;
 
-  QFont FFont;
-  TEXTMETRIC FMetrics;
+  mutable bool FMade = false;
+  mutable QFont FFont;
+  mutable TEXTMETRIC FMetrics;
   int FWidths[256];
   TGlyph FGlyphs[256];
   bool FGlyphKnown[256] = {};
   std::vector<QRawFont> FFaces;
-  char32_t FSymbolBullet = 0xB7;
+  mutable char32_t FSymbolBullet = 0xB7;
 };
 
 // A raster DC whose glyphs are drawn with QPainter into the surface.
@@ -177,6 +179,7 @@ class QtWindowPeer : public TWindowPeer {
   bool TranslatesInputOnly() const { return FNative; }
 
   TRect NonClientMargins() const override;
+  TRect OpaqueBounds() const override;
   TPoint ClientOrigin() const override;
   void TakeFocus() override;
   void SetCursorShape(HCURSOR cursor) override;
@@ -211,13 +214,17 @@ class QtWindowPeer : public TWindowPeer {
   // A top-level window stays above its owner: transient for it.
   void PaintRequested(const TRect& r) override;
   void SurfaceChanged(const TRect& r) override;
-  HDC CreateWindowDC() override;
+  HDC CreateWindowDC(TGdiBitmap* surface) override;
 
   bool KeyEvent(QKeyEvent* e, bool down);
   bool MouseEvent(QMouseEvent* e, UINT msg);
   bool WheelEvent(QWheelEvent* e);
   bool InputMethodEvent(QInputMethodEvent* e);
   void LayoutChildren();
+  // The Qt bar of SB_HORZ (0) or SB_VERT (1), made when first wanted.
+  QScrollBar* Bar(int i);
+  // Shows the window's state of a bar on its Qt bar.
+  void ShowBarState(int i);
   bool TopLevel() const { return ParentWindow() == nullptr; }
 
  private:
@@ -231,6 +238,8 @@ class QtWindowPeer : public TWindowPeer {
   // The part of the client a paint event is drawing now (empty outside
   // one): the surface's changes inside it go to the screen with it.
   QRect FPainting;
+  // The paint event marks what it shows afresh: no second paint is asked.
+  bool FMarking = false;
   bool FSyncing = false;
   bool FComposing = false;
   bool FUpdatingBars = false;

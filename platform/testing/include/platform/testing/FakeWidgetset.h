@@ -170,7 +170,7 @@ class FakePeer : public TWindowPeer {
              UINT flags) override;
 
  protected:
-  HDC CreateWindowDC() override;
+  HDC CreateWindowDC(TGdiBitmap* surface) override;
   void PaintRequested(const TRect& r) override {}
 
  private:
