@@ -14,6 +14,7 @@
 
 #include "platform/Classes.h"
 #include "platform/Colors.h"
+#include "platform/Cursors.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
 

@@ -93,3 +93,35 @@ void SetScreenCursorHandle(TCursor index, HCURSOR cursor) {
   else
     Tables().Screen.erase(index);
 }
+
+intptr_t CursorToIdc(TCursor cursor) {
+  switch (cursor) {
+    case crNone: return 0;
+    case crArrow: return IDC_ARROW;
+    case crCross: return IDC_CROSS;
+    case crIBeam: return IDC_IBEAM;
+    case crSizeNESW: return IDC_SIZENESW;
+    case crSizeNS: return IDC_SIZENS;
+    case crSizeNWSE: return IDC_SIZENWSE;
+    case crSizeWE: return IDC_SIZEWE;
+    case crUpArrow: return IDC_UPARROW;
+    case crHourGlass: return IDC_WAIT;
+    case crDrag: return IDC_DRAG;
+    case crNoDrop: return IDC_NODROP;
+    case crHSplit: return IDC_HSPLIT;
+    case crVSplit: return IDC_VSPLIT;
+    case crMultiDrag: return IDC_MULTIDRAG;
+    case crSQLWait: return IDC_SQLWAIT;
+    case crNo: return IDC_NO;
+    case crAppStart: return IDC_APPSTARTING;
+    case crHelp: return IDC_HELP;
+    case crHandPoint: return IDC_HAND;
+    case crSizeAll: return IDC_SIZEALL;
+    default: {
+      // The program's own cursors (Screen->Cursors[n]); an empty slot
+      // shows the arrow.
+      HCURSOR own = ScreenCursorHandle(cursor);
+      return own ? own : IDC_ARROW;
+    }
+  }
+}

@@ -27,6 +27,7 @@
 
 #include "platform/Classes.h"
 #include "platform/Colors.h"
+#include "platform/Cursors.h"
 #include "platform/Gdi.h"
 #include "platform/Graphics.h"
 #include "platform/Messages.h"

@@ -1,5 +1,6 @@
-// The widget set: the one backend behind Gdi.h, Win32.h and the window
-// peers. platform_windowing never opens a window or draws by itself; a program
+// The widget set: the one backend behind Win32.h and the window peers, and
+// the drawing backend behind Gdi.h (its base, platform/GraphicsBackend.h).
+// platform_windowing never opens a window or draws by itself; a program
 // installs the Qt widget set, tests install the fake one
 // (platform/testing/FakeWidgetset.h of platform_testing).
 //
@@ -26,6 +27,7 @@
 
 #include "platform/Colors.h"
 #include "platform/Gdi.h"
+#include "platform/GraphicsBackend.h"
 #include "platform/Messages.h"
 #include "platform/Types.h"
 #include "platform/WheelQueue.h"
@@ -352,10 +354,12 @@ struct TCaretState {
   bool Visible() const { return Owner != nullptr && HideCount == 0; }
 };
 
-class IWidgetset {
+// The windows half of the backend; the drawing half is its base
+// (platform/GraphicsBackend.h).
+class IWidgetset : public IGraphicsBackend {
  public:
   IWidgetset();
-  virtual ~IWidgetset();
+  ~IWidgetset() override;
   IWidgetset(const IWidgetset&) = delete;
   IWidgetset& operator=(const IWidgetset&) = delete;
 
@@ -398,22 +402,8 @@ class IWidgetset {
   virtual void WaitAndProcess() = 0;
 
   // -- painting --
-  HDC ScreenDC();
-  virtual HDC CreateMemoryDC();
   // Paints every window with a non-empty update region (parents first).
   void PaintPending();
-
-  // -- fonts --
-  virtual HFONT CreateFont(const LOGFONT& lf) = 0;
-  virtual bool FontMetrics(HFONT font, TEXTMETRIC& tm) = 0;
-  // Advance (B plus overhangs) of each character code; false when the font
-  // cannot say (GetCharABCWidths then fails).
-  virtual bool FontCharABC(HFONT font, UINT ch, ABC& abc) = 0;
-  virtual int FontCharWidth(HFONT font, UINT ch) = 0;
-  // GCP_DBCS for fonts of a double-byte character set.
-  virtual DWORD FontLanguageInfo(HFONT font);
-  // The stock objects; fonts made on first use.
-  HGDIOBJ StockObject(int index);
 
   // -- caret --
   TCaretState& Caret() { return FCaret; }
@@ -474,7 +464,6 @@ class IWidgetset {
   void SetSystemMetric(int index, int value) { FMetrics[index] = value; }
   virtual TSize ScreenSize() { return TSize(1280, 1024); }
   virtual TRect WorkArea() { return TRect(0, 0, 1280, 1024); }
-  virtual int PixelsPerInch() { return 96; }
   virtual bool Beep(UINT type) { return true; }
 
   // -- clipboard (bytes per format) --
@@ -505,9 +494,6 @@ class IWidgetset {
   // hints); returning true swallows it.
   std::function<bool(HWND, TMessage&)> OnPreTranslate;
 
-  // Stock index of the 1x1 monochrome bitmap a new memory DC holds.
-  static constexpr int kDefaultBitmap = 2000;
-
   // -- drop handles handed out with WM_DROPFILES --
   HDROP NewDrop(std::vector<std::string> files, TPoint pt);
   void FreeDrop(HDROP drop);
@@ -518,8 +504,6 @@ class IWidgetset {
   void ReleaseAllWindows();
   // The default window and the backend's own classes.
   virtual TWindowPeer* CreateDefaultPeer(TWinControl* control, const TCreateParams& params) = 0;
-  virtual HDC CreateScreenDC() = 0;
-  virtual HDC NewMemoryDC() = 0;
   // A peer is going away: drop its timers and queued messages.
   virtual void WindowDestroyed(HWND wnd) {}
 
@@ -559,16 +543,14 @@ class IWidgetset {
   TClipboardSession FClipboard;
   HWND FClipboardOwner = nullptr;
   std::set<HDROP> FDrops;
-  HDC FScreenDC = nullptr;
-  std::map<int, HGDIOBJ> FStock;
-  std::vector<HGDIOBJ> FRetiredStock;
 };
 
 // Answers WM_GETTEXT from a window's text: as much as fits the caller's
 // buffer (LParam, WParam bytes) with a closing nul; Result is the count copied.
 void AnswerGetText(TMessage& m, const std::string& text);
 
-// The installed widget set. Widgetset() throws when none is installed.
+// The installed widget set (and with it the drawing backend). Widgetset()
+// throws when none is installed.
 void SetWidgetset(IWidgetset* ws);
 IWidgetset& Widgetset();
 bool WidgetsetInstalled();

@@ -9,7 +9,7 @@
 
 #include <sys/mman.h>
 
-#include "platform/Widgetset.h"
+#include "platform/GraphicsBackend.h"
 
 // ---------------------------------------------------------------------------
 // objects
@@ -255,10 +255,10 @@ static int Complexity(const std::vector<TRect>& r) {
 // the device context
 
 TDeviceContext::TDeviceContext(TKind kind) : FKind(kind) {
-  IWidgetset& ws = Widgetset();
-  FState.Font = static_cast<HFONT>(ws.StockObject(SYSTEM_FONT));
-  FState.Pen = static_cast<HPEN>(ws.StockObject(BLACK_PEN));
-  FState.Brush = static_cast<HBRUSH>(ws.StockObject(WHITE_BRUSH));
+  IGraphicsBackend& backend = GraphicsBackend();
+  FState.Font = static_cast<HFONT>(backend.StockObject(SYSTEM_FONT));
+  FState.Pen = static_cast<HPEN>(backend.StockObject(BLACK_PEN));
+  FState.Brush = static_cast<HBRUSH>(backend.StockObject(WHITE_BRUSH));
   FState.Font->AddSelection();
   FState.Pen->AddSelection();
   FState.Brush->AddSelection();
@@ -499,23 +499,23 @@ int TDeviceContext::DeviceCaps(int index) const {
     case PLANES: return 1;
     case NUMCOLORS: return -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return Widgetset().PixelsPerInch();
+    case LOGPIXELSY: return GraphicsBackend().PixelsPerInch();
     default: return 0;
   }
 }
 
-bool TDeviceContext::GetTextMetrics(TEXTMETRIC& tm) { return Widgetset().FontMetrics(FState.Font, tm); }
+bool TDeviceContext::GetTextMetrics(TEXTMETRIC& tm) { return GraphicsBackend().FontMetrics(FState.Font, tm); }
 
 bool TDeviceContext::GetCharABCWidths(UINT first, UINT last, ABC* abc) {
   if (last < first || !abc) return false;
   for (UINT c = first; c <= last; ++c)
-    if (!Widgetset().FontCharABC(FState.Font, c, abc[c - first])) return false;
+    if (!GraphicsBackend().FontCharABC(FState.Font, c, abc[c - first])) return false;
   return true;
 }
 
 bool TDeviceContext::GetCharWidths(UINT first, UINT last, int* widths) {
   if (last < first || !widths) return false;
-  for (UINT c = first; c <= last; ++c) widths[c - first] = Widgetset().FontCharWidth(FState.Font, c);
+  for (UINT c = first; c <= last; ++c) widths[c - first] = GraphicsBackend().FontCharWidth(FState.Font, c);
   return true;
 }
 
@@ -523,13 +523,14 @@ bool TDeviceContext::GetTextExtent(const char* text, int count, TSize& size) {
   TEXTMETRIC tm;
   if (!GetTextMetrics(tm)) return false;
   int w = 0;
-  for (int i = 0; i < count; ++i) w += Widgetset().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i]));
+  for (int i = 0; i < count; ++i)
+    w += GraphicsBackend().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i]));
   w += count * FState.CharExtra;
   size = TSize(w, tm.tmHeight);
   return true;
 }
 
-DWORD TDeviceContext::FontLanguageInfo() { return Widgetset().FontLanguageInfo(FState.Font); }
+DWORD TDeviceContext::FontLanguageInfo() { return GraphicsBackend().FontLanguageInfo(FState.Font); }
 
 int TDeviceContext::TextCharset() { return FState.Font ? FState.Font->LogFont().lfCharSet : DEFAULT_CHARSET; }
 
@@ -550,7 +551,7 @@ bool TDeviceContext::ExtTextOut(int x, int y, UINT options, const TRect* rect, c
   if (!dx) {
     widths.resize(size_t(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i)
-      widths[size_t(i)] = Widgetset().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i])) + FState.CharExtra;
+      widths[size_t(i)] = GraphicsBackend().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i])) + FState.CharExtra;
   }
   const int* adv = dx ? dx : widths.data();
   int total = 0;
@@ -1193,7 +1194,7 @@ void TRasterDC::DevBlt(const TRect& dst, TDeviceContext* src, const TRect& srcRe
 
 HFONT CreateFontIndirect(const LOGFONT* lf) {
   if (!lf) return nullptr;
-  return Widgetset().CreateFont(*lf);
+  return GraphicsBackend().CreateFont(*lf);
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
@@ -1247,7 +1248,7 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
 
 HBRUSH GetSysColorBrush(int index) {
   if (index < 0 || index >= SYS_COLOR_COUNT) return nullptr;
-  return static_cast<HBRUSH>(Widgetset().StockObject(1000 + index));
+  return static_cast<HBRUSH>(GraphicsBackend().StockObject(1000 + index));
 }
 
 HPEN CreatePen(int style, int width, COLORREF c) { return new TGdiPen(UINT(style), width, c); }
@@ -1298,7 +1299,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   return b;
 }
 
-HGDIOBJ GetStockObject(int index) { return Widgetset().StockObject(index); }
+HGDIOBJ GetStockObject(int index) { return GraphicsBackend().StockObject(index); }
 
 bool DeleteObject(HGDIOBJ obj) {
   if (!obj) return false;
@@ -1448,11 +1449,11 @@ bool FillRgn(HDC dc, HRGN rgn, HBRUSH brush) {
 // ---------------------------------------------------------------------------
 // API: device contexts
 
-HDC CreateCompatibleDC(HDC) { return Widgetset().CreateMemoryDC(); }
+HDC CreateCompatibleDC(HDC) { return GraphicsBackend().CreateMemoryDC(); }
 
 bool DeleteDC(HDC dc) {
   if (!dc) return false;
-  if (dc == Widgetset().ScreenDC()) return false;
+  if (dc == GraphicsBackend().ScreenDC()) return false;
   delete dc;
   return true;
 }

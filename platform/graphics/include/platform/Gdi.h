@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/Colors.h"
-#include "platform/Messages.h"
 #include "platform/Types.h"
 
 using INT = int32_t;
@@ -781,11 +780,7 @@ bool RectInRegion(HRGN rgn, const TRect* r);
 bool EqualRgn(HRGN a, HRGN b);
 bool FillRgn(HDC dc, HRGN rgn, HBRUSH brush);
 
-// Device contexts
-// A window's DC drawing on its client area (null: the screen DC, which
-// only measures); give it back with ReleaseDC.
-HDC GetDC(HWND wnd);
-int ReleaseDC(HWND wnd, HDC dc);
+// Device contexts (a window's: GetDC of platform/Win32.h)
 HDC CreateCompatibleDC(HDC dc);
 bool DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);

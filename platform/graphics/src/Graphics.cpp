@@ -8,56 +8,24 @@
 #include <string>
 
 #include "platform/CodePage.h"
-#include "platform/Cursors.h"
+#include "platform/GraphicsBackend.h"
 #include "platform/PictureDecoder.h"
 #include "platform/ReplaceFileStream.h"
 #include "platform/SysUtils.h"
-#include "platform/Widgetset.h"
-#include "platform/Win32.h"
 
-intptr_t CursorToIdc(TCursor cursor) {
-  switch (cursor) {
-    case crNone: return 0;
-    case crArrow: return IDC_ARROW;
-    case crCross: return IDC_CROSS;
-    case crIBeam: return IDC_IBEAM;
-    case crSizeNESW: return IDC_SIZENESW;
-    case crSizeNS: return IDC_SIZENS;
-    case crSizeNWSE: return IDC_SIZENWSE;
-    case crSizeWE: return IDC_SIZEWE;
-    case crUpArrow: return IDC_UPARROW;
-    case crHourGlass: return IDC_WAIT;
-    case crDrag: return IDC_DRAG;
-    case crNoDrop: return IDC_NODROP;
-    case crHSplit: return IDC_HSPLIT;
-    case crVSplit: return IDC_VSPLIT;
-    case crMultiDrag: return IDC_MULTIDRAG;
-    case crSQLWait: return IDC_SQLWAIT;
-    case crNo: return IDC_NO;
-    case crAppStart: return IDC_APPSTARTING;
-    case crHelp: return IDC_HELP;
-    case crHandPoint: return IDC_HAND;
-    case crSizeAll: return IDC_SIZEALL;
-    default: {
-      // The program's own cursors (Screen->Cursors[n]); an empty slot
-      // shows the arrow.
-      HCURSOR own = ScreenCursorHandle(cursor);
-      return own ? own : IDC_ARROW;
-    }
-  }
+int ScreenPixelsPerInch() {
+  return GraphicsBackendInstalled() ? GraphicsBackend().PixelsPerInch() : DefaultPixelsPerInch;
 }
-
-int ScreenPixelsPerInch() { return WidgetsetInstalled() ? Widgetset().PixelsPerInch() : DefaultPixelsPerInch; }
 
 namespace {
 void SafeDelete(HGDIOBJ obj) {
-  if (obj && WidgetsetInstalled()) DeleteObject(obj);
+  if (obj && GraphicsBackendInstalled()) DeleteObject(obj);
 }
 
 // Fonts of one description share one handle while any of them holds it:
 // the labels and buttons of the windows ask for a few fonts between them,
-// and each handle keeps its character tables. The widgetset is part of the
-// description, so a handle never outlives the widgetset that made it.
+// and each handle keeps its character tables. The drawing backend is part
+// of the description, so a handle never outlives the backend that made it.
 struct TSharedFont {
   HFONT Handle = nullptr;
   int Users = 0;
@@ -69,8 +37,8 @@ std::map<std::string, TSharedFont>& SharedFonts() {
 }
 
 std::string SharedFontKey(const LOGFONT& lf) {
-  const void* ws = WidgetsetInstalled() ? &Widgetset() : nullptr;
-  std::string key(reinterpret_cast<const char*>(&ws), sizeof ws);
+  const void* backend = GraphicsBackendInstalled() ? &GraphicsBackend() : nullptr;
+  std::string key(reinterpret_cast<const char*>(&backend), sizeof backend);
   key.append(reinterpret_cast<const char*>(&lf), sizeof lf);
   return key;
 }
@@ -364,7 +332,7 @@ TCanvas::TCanvas() : FFont(new TFont), FBrush(new TBrush), FPen(new TPen) {
 }
 
 TCanvas::~TCanvas() {
-  if (FHandle && WidgetsetInstalled()) DeselectHandles();
+  if (FHandle && GraphicsBackendInstalled()) DeselectHandles();
   FFont->OnChange = nullptr;
   FBrush->OnChange = nullptr;
   FPen->OnChange = nullptr;
@@ -687,7 +655,7 @@ class TBitmapCanvas : public TCanvas {
     HDC dc = FDC;
     SetHandle(nullptr);
     FDC = nullptr;
-    if (WidgetsetInstalled()) {
+    if (GraphicsBackendInstalled()) {
       ::SelectObject(dc, FOld);
       DeleteDC(dc);
     }

@@ -62,36 +62,6 @@ class TSet {
   uint64_t FBits = 0;
 };
 
-// ---- cursors ----
-using TCursor = int16_t;
-constexpr TCursor crDefault = 0;
-constexpr TCursor crNone = -1;
-constexpr TCursor crArrow = -2;
-constexpr TCursor crCross = -3;
-constexpr TCursor crIBeam = -4;
-constexpr TCursor crSizeNESW = -6;
-constexpr TCursor crSizeNS = -7;
-constexpr TCursor crSizeNWSE = -8;
-constexpr TCursor crSizeWE = -9;
-constexpr TCursor crUpArrow = -10;
-constexpr TCursor crHourGlass = -11;
-constexpr TCursor crDrag = -12;
-constexpr TCursor crNoDrop = -13;
-constexpr TCursor crHSplit = -14;
-constexpr TCursor crVSplit = -15;
-constexpr TCursor crMultiDrag = -16;
-constexpr TCursor crSQLWait = -17;
-constexpr TCursor crNo = -18;
-constexpr TCursor crAppStart = -19;
-constexpr TCursor crHelp = -20;
-constexpr TCursor crHandPoint = -21;
-constexpr TCursor crSizeAll = -22;
-constexpr TCursor crSize = -22;
-// The widget-set cursor shape (IDC_*) of a toolkit cursor, or the program
-// cursor a number was given (platform/Cursors.h); crDefault and unknown
-// numbers give IDC_ARROW.
-intptr_t CursorToIdc(TCursor cursor);
-
 // Screen resolution the toolkit assumes for font sizes.
 constexpr int DefaultPixelsPerInch = 96;
 int ScreenPixelsPerInch();
