@@ -15,7 +15,7 @@ from inside this process, so no tool's own time is counted):
   editor through its find dialog, vim through "/"; the word is typed
   first, the Return that finds it is timed);
 - a key typed at the end of a line of 10 MB (a document of its own).
-The programs take turns (three sessions of each, by default), each session
+The programs take turns (five sessions of each, by default), each session
 a fresh start; a figure is the median of all its repeats.
 
     python3 bench/move-in-editor.py [build dir, default build/release]
@@ -117,7 +117,7 @@ def main():
     if not have_editor():
         return 0
     mb = float(os.environ.get("BQS_MOVE_MB", "50"))
-    rounds = int(os.environ.get("BQS_MOVE_ROUNDS", "3"))
+    rounds = int(os.environ.get("BQS_MOVE_ROUNDS", "5"))
     vim = have_vim()
     server = XServer()
     pin_watcher(server)
