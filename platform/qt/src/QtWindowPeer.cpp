@@ -403,7 +403,12 @@ void QtWindowPeer::ParentChanged() {
   if (!FOuter) return;
   QWidget* pw = nullptr;
   if (auto* pp = dynamic_cast<QtWindowPeer*>(ParentWindow())) pw = pp->Client();
-  if (FOuter->parentWidget() == pw) return;
+  if (FOuter->parentWidget() == pw) {
+    // Made inside its parent: it was laid out before it knew it was a
+    // child, when the window system would have drawn its frame.
+    LayoutChildren();
+    return;
+  }
   FOuter->setParent(pw, pw ? Qt::Widget : FlagsFor(Params()));
   GeometryChanged();
   if (Control() && Visible()) FOuter->show();

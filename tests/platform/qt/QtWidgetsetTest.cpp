@@ -358,6 +358,53 @@ TEST_F(QtPeerTest, AWindowKeepsPixelsOnlyWhileItNeedsThem) {
   EXPECT_EQ(img.pixelColor(99, 79), QColor(Qt::yellow));
 }
 
+// A child's frame takes the window's outermost pixels, its last column and
+// row too, and the client starts inside it, also when the child was made
+// inside its parent at its final size.
+class TFramed : public TPainted {
+ public:
+  TFramed(TComponent* owner, DWORD style, DWORD exStyle) : TPainted(owner), FStyle(style), FExStyle(exStyle) {}
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TPainted::CreateParams(params);
+    params.Style |= FStyle;
+    params.ExStyle |= FExStyle;
+  }
+
+ private:
+  DWORD FStyle, FExStyle;
+};
+
+TEST_F(QtPeerTest, AChildsFrameDrawsItsOutermostPixelsOnEverySide) {
+  auto color = [](int index) { return ColorToQColor(GetSysColor(index)); };
+  struct TCase {
+    DWORD Style, ExStyle;
+    int Width;  // of the frame
+    QColor TopLeft, BottomRight;
+  } cases[] = {
+      {WS_BORDER, 0, 1, color(COLOR_WINDOWFRAME), color(COLOR_WINDOWFRAME)},
+      {0, WS_EX_CLIENTEDGE, 2, color(COLOR_BTNSHADOW), color(COLOR_BTNHIGHLIGHT)},
+      {0, WS_EX_STATICEDGE, 1, color(COLOR_BTNSHADOW), color(COLOR_BTNHIGHLIGHT)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Width);
+    auto* framed = new TFramed(form, c.Style, c.ExStyle);
+    framed->SetBounds(120, 5, 60, 40);
+    framed->SetParent(form);
+    ws->ProcessMessages();
+    QImage img = QtGrabWidget(framed->Handle());
+    ASSERT_EQ(img.size(), QSize(60, 40));
+    EXPECT_EQ(img.pixelColor(30, 0), c.TopLeft);
+    EXPECT_EQ(img.pixelColor(0, 20), c.TopLeft);
+    EXPECT_EQ(img.pixelColor(59, 20), c.BottomRight);
+    EXPECT_EQ(img.pixelColor(30, 39), c.BottomRight);
+    EXPECT_EQ(img.pixelColor(59 - c.Width, 39 - c.Width), QColor(Qt::yellow));
+    EXPECT_EQ(img.pixelColor(c.Width, c.Width), QColor(Qt::yellow));
+    delete framed;
+  }
+}
+
 TEST_F(QtPeerTest, KeysAndCharactersFromQtEvents) {
   ctl->SetFocus();
   ctl->Got.clear();
