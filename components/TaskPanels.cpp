@@ -186,8 +186,7 @@ void TTaskTitle::SetButtonClose(TTaskButton* button) {
 // ---------------------------------------------------------------------------
 // TTaskPanel
 
-TTaskPanel::TTaskPanel(TComponent* owner)
-    : TCustomPanel(owner), FAlive(std::make_shared<bool>(true)) {
+TTaskPanel::TTaskPanel(TComponent* owner) : TCustomPanel(owner), FAlive(std::make_shared<bool>(true)) {
   // The title's buttons invalidate the panel: it must exist first.
   FTitle = std::make_unique<TTaskTitle>(this);
   TControlStyle style = ControlStyle();

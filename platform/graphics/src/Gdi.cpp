@@ -551,7 +551,8 @@ bool TDeviceContext::ExtTextOut(int x, int y, UINT options, const TRect* rect, c
   if (!dx) {
     widths.resize(size_t(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i)
-      widths[size_t(i)] = GraphicsBackend().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i])) + FState.CharExtra;
+      widths[size_t(i)] =
+          GraphicsBackend().FontCharWidth(FState.Font, static_cast<unsigned char>(text[i])) + FState.CharExtra;
   }
   const int* adv = dx ? dx : widths.data();
   int total = 0;
@@ -583,8 +584,7 @@ bool TDeviceContext::ExtTextOut(int x, int y, UINT options, const TRect* rect, c
                         cells.Right <= devRect.Right && cells.Bottom <= devRect.Bottom;
     if (!IsRectEmpty(cells) && !inside) DevSolidFill(cells, FState.BkColor);
   }
-  if (count > 0)
-    DrawGlyphs(dev.X, dev.Y, text, count, adv, (options & ETO_CLIPPED) && rect ? &devRect : nullptr);
+  if (count > 0) DrawGlyphs(dev.X, dev.Y, text, count, adv, (options & ETO_CLIPPED) && rect ? &devRect : nullptr);
   return true;
 }
 
@@ -944,7 +944,8 @@ void TRasterDC::DevPolyline(const TPoint* pts, int count, bool closed) {
       const int right = x0 == x1 ? x0 + 1 : x0 < x1 ? x1 : x0 + 1;
       const int bottom = y0 == y1 ? y0 + 1 : y0 < y1 ? y1 : y0 + 1;
       if (x0 != x1 || y0 != y1)
-        FillClipped(s, EffectiveClip(), TRect(left, top, right, bottom), s->Monochrome() ? MonoPixel(penPixel) : penPixel);
+        FillClipped(s, EffectiveClip(), TRect(left, top, right, bottom),
+                    s->Monochrome() ? MonoPixel(penPixel) : penPixel);
       continue;
     }
     int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);

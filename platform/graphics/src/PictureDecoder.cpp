@@ -446,8 +446,7 @@ bool TBuiltinPictureBackend::Decode(const std::string& bytes, TPictureFormat for
     case TPictureFormat::Wmf:
     case TPictureFormat::Emf: {
       TPictureHeader h;
-      return ReadPictureHeader(bytes, h) && h.Format == format &&
-             RenderMetafile(bytes, h.Width, h.Height, out);
+      return ReadPictureHeader(bytes, h) && h.Format == format && RenderMetafile(bytes, h.Width, h.Height, out);
     }
     case TPictureFormat::Unknown: return false;
   }

@@ -148,8 +148,8 @@ void QtGdiFont::Make(const LOGFONT& lf, TMade& made) {
   // Each character is drawn as itself: no ligatures ("TM" is not the trade
   // mark) and no other substitution of the font's shaping rules.
   font.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY
-                             ? QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping)
-                             : QFont::PreferNoShaping);
+                            ? QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferNoShaping)
+                            : QFont::PreferNoShaping);
   font.setKerning(false);
   // A negative height is the character (em) height; a positive one the cell
   // height (ascent plus descent).

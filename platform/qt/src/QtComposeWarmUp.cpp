@@ -7,14 +7,14 @@
 // user's input), and composes nothing.
 #include "platform/qt/QtComposeWarmUp.h"
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatforminputcontext.h>
+#include <qpa/qplatformintegration.h>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTimer>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatforminputcontext.h>
-#include <qpa/qplatformintegration.h>
 
 namespace {
 // The core protocol's KeyPress (xcb's XCB_KEY_PRESS).
@@ -22,6 +22,11 @@ constexpr uint8_t XcbKeyPress = 2;
 // Long enough for the first screen to be painted, short beside a user's
 // first key after the window appears.
 constexpr int WarmUpDelayMs = 300;
+
+QPlatformInputContext* PlatformInputContext() {
+  QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+  return integration ? integration->inputContext() : nullptr;
+}
 }  // namespace
 
 // Notes a key press from the window system: the context has read its table
@@ -39,8 +44,7 @@ class QtComposeWarmUp::TKeyWatch : public QAbstractNativeEventFilter {
 QtComposeWarmUp::QtComposeWarmUp() {
   // Only the compose context: an input method's context would pass the
   // press on to its server.
-  QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-  QPlatformInputContext* context = integration ? integration->inputContext() : nullptr;
+  QPlatformInputContext* context = PlatformInputContext();
   if (QGuiApplication::platformName() != "xcb" || !context ||
       qstrcmp(context->metaObject()->className(), "QComposeInputContext") != 0)
     return;
@@ -60,8 +64,7 @@ void QtComposeWarmUp::FocusArrived() {
 
 void QtComposeWarmUp::Run() {
   if (FKeys->Pressed) return Finish();
-  QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-  QPlatformInputContext* context = integration ? integration->inputContext() : nullptr;
+  QPlatformInputContext* context = PlatformInputContext();
   if (!context) return Finish();
   // The context looks at no key while the focused control takes no input
   // method: the next focus tries again.

@@ -157,7 +157,8 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
   int i = ComponentCount() - 1;
   while (i >= 0) {
     TComponent* c = FComponents[static_cast<std::size_t>(i)];
-    if (operation != opInsert || !c->FIgnoresInsertions || !c->FComponents.empty()) c->Notification(component, operation);
+    if (operation != opInsert || !c->FIgnoresInsertions || !c->FComponents.empty())
+      c->Notification(component, operation);
     --i;
     if (i >= ComponentCount()) i = ComponentCount() - 1;
   }

@@ -217,15 +217,18 @@ TEST(SrcEditTextBuffer, CountLineFeedsCountsEveryLineFeed) {
   const struct {
     std::size_t size;
     std::size_t every;  // an LF at each multiple of this; 1 is all LFs
-  } cases[] = {{0, 1}, {15, 1}, {16, 1}, {17, 3}, {255 * 16, 1}, {255 * 16 + 1, 1}, {256 * 16, 1}, {10000, 1},
-               {10000, 7}, {4096 * 17 + 5, 42}};
+  } cases[] = {{0, 1},        {15, 1},
+               {16, 1},       {17, 3},
+               {255 * 16, 1}, {255 * 16 + 1, 1},
+               {256 * 16, 1}, {10000, 1},
+               {10000, 7},    {4096 * 17 + 5, 42}};
   for (const auto& c : cases) {
     std::string text(c.size, 'x');
     std::size_t expected = 0;
     for (std::size_t i = 0; i < c.size; i += c.every) text[i] = '\n', ++expected;
     EXPECT_EQ(CountLineFeeds(text.data(), text.size()), expected) << c.size << " bytes, every " << c.every;
-    EXPECT_EQ(CountLineFeeds(text.data() + 1, text.size() - (c.size ? 1 : 0)),
-              expected - (c.size ? 1 : 0)) << c.size << " bytes from the second, every " << c.every;
+    EXPECT_EQ(CountLineFeeds(text.data() + 1, text.size() - (c.size ? 1 : 0)), expected - (c.size ? 1 : 0))
+        << c.size << " bytes from the second, every " << c.every;
   }
 }
 

@@ -115,10 +115,13 @@ class TSoundFolder {
   // The files in the folder, by name.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const QString& name : QDir(FDir.path()).entryList(QDir::Files, QDir::Name)) names.push_back(name.toStdString());
+    for (const QString& name : QDir(FDir.path()).entryList(QDir::Files, QDir::Name))
+      names.push_back(name.toStdString());
     return names;
   }
-  std::string Path(const std::string& name) const { return (FDir.path() + "/" + QString::fromStdString(name)).toStdString(); }
+  std::string Path(const std::string& name) const {
+    return (FDir.path() + "/" + QString::fromStdString(name)).toStdString();
+  }
   // Runs the event loop until a file of the folder has been opened for
   // reading and closed (by whoever reads it: only the sound effects do
   // while the test waits).
